@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Whole-file encryption of the datafile: the header text encrypted by itself, then the
+// plain text in 1024-byte chunks, each encrypted from the start of the key stream.
+// Plain text is only ever held in memory.
+class FileManager
+{
+public:
+    enum class DecryptResult { Ok, CannotRead, WrongPassword };
+
+    explicit FileManager(QByteArray headerText);
+
+    QByteArray Encrypt(const QByteArray &plain, const QByteArray &password) const;
+    // False when the header block does not decrypt to the header text.
+    bool Decrypt(const QByteArray &encrypted, const QByteArray &password, QByteArray *plain) const;
+
+    // Encrypts `plain` and replaces the file at `path` with it safely.
+    bool EncryptFile(const QString &path, const QByteArray &plain, const QByteArray &password,
+                     QString *error = nullptr) const;
+    DecryptResult DecryptFile(const QString &path, const QByteArray &password, QByteArray *plain,
+                              QString *error = nullptr) const;
+
+    // Decrypts the header block only; the file is never written.
+    bool VerifyPassword(const QString &path, const QByteArray &password) const;
+
+    const QByteArray &HeaderText() const { return m_headerText; }
+
+private:
+    bool HeaderMatches(QByteArray header, const QByteArray &password) const;
+
+    QByteArray m_headerText;
+};

@@ -1,0 +1,190 @@
+#include "store/PasswordDataHolder.h"
+
+#include "store/FileError.h"
+#include "store/StoreNotifier.h"
+#include "store/Windows1252.h"
+
+#include <QCollator>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <numeric>
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+void Tell(StoreNotifier *notifier, const QString &caption, const QString &text, StoreNotifier::Kind kind)
+{
+    if (notifier)
+        notifier->Notify(caption, text, kind);
+}
+
+QString ErroneousFileText(const QString &path)
+{
+    return QStringLiteral("Data file, \"") + path + QStringLiteral("\"was incorrect, no data will be displayed!");
+}
+
+bool HoldsLineBreak(const QByteArray &text)
+{
+    return text.contains('\r') || text.contains('\n');
+}
+
+bool FitsOnItsLines(const PasswordData &entry)
+{
+    const auto &info = entry.GetInfoLines();
+    return !HoldsLineBreak(entry.GetDescription()) && !HoldsLineBreak(entry.GetUserName())
+           && !HoldsLineBreak(entry.GetPassword()) && !HoldsLineBreak(entry.GetModificationText())
+           && std::none_of(info.begin(), info.end(), HoldsLineBreak);
+}
+
+}
+
+PasswordDataHolder::PasswordDataHolder() = default;
+
+PasswordDataHolder::PasswordDataHolder(const QString &path, const QByteArray &password, const QByteArray &marker,
+                                       bool createNew, StoreNotifier *notifier, Access access)
+    : m_fileManager(std::in_place, marker)
+    , m_password(password)
+{
+    if (createNew) {
+        QString error;
+        if (!Save(path, marker, &error))
+            throw FileError(FileError::Kind::Io, error);
+        return;
+    }
+    Load(path, notifier, access);
+}
+
+void PasswordDataHolder::Load(const QString &path, StoreNotifier *notifier, Access access)
+{
+    QByteArray plain;
+    QString readError;
+    const auto decrypted = m_fileManager->DecryptFile(path, m_password, &plain, &readError);
+    if (decrypted == FileManager::DecryptResult::CannotRead)
+        throw FileError(FileError::Kind::Io, FileError::kReadFailed + QLatin1Char(' ') + readError);
+
+    try {
+        if (decrypted == FileManager::DecryptResult::WrongPassword)
+            throw FileError(FileError::Kind::WrongPassword, QStringLiteral("Specified password incorrect!"));
+        ParsedDatafile parsed = DatafileText::Parse(plain, m_fileManager->HeaderText());
+        m_entries = std::move(parsed.entries);
+        m_layout = parsed.layout;
+        m_versionText = parsed.versionText;
+    } catch (const FileError &error) {
+        if (error.GetKind() == FileError::Kind::WrongPassword)
+            Tell(notifier, QStringLiteral("Password Error!"), QStringLiteral("Specified password incorrect!\n\n"),
+                 StoreNotifier::Kind::Warning);
+        else
+            Tell(notifier, FileError::kErroneous, ErroneousFileText(path), StoreNotifier::Kind::Warning);
+        throw;
+    }
+
+    if (m_layout == ParsedDatafile::Layout::Current || access == Access::ReadOnly)
+        return;
+    PrepareConversion(path, notifier);
+    QString writeError;
+    if (!Save(path, m_fileManager->HeaderText(), &writeError))
+        throw FileError(FileError::Kind::Io, writeError);
+}
+
+void PasswordDataHolder::PrepareConversion(const QString &path, StoreNotifier *notifier)
+{
+    // Only a dot in the file's own name counts, not one in a folder's name.
+    const qsizetype nameStart = path.size() - QFileInfo(path).fileName().size();
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    if (dot < nameStart)
+        return;
+    m_newFileName = path.left(dot + 1) + QStringLiteral("skx");
+    Tell(notifier, QStringLiteral("Converting datafile."),
+         QStringLiteral("Converting datafile to new version.") + kCrLf + kCrLf + kCrLf
+             + QStringLiteral("Converting from: ") + path + kCrLf + kCrLf + QStringLiteral("to: ") + m_newFileName
+             + kCrLf,
+         StoreNotifier::Kind::Information);
+    m_converted = true;
+}
+
+QString PasswordDataHolder::GetNewFileName() const
+{
+    return m_converted ? m_newFileName : kStillTheSame;
+}
+
+bool PasswordDataHolder::Save(const QString &path, const QByteArray &marker, QString *error) const
+{
+    if (!m_fileManager) {
+        if (error)
+            *error = QStringLiteral("This list has no datafile.");
+        return false;
+    }
+    if (!std::all_of(m_entries.begin(), m_entries.end(), [](const auto &entry) { return FitsOnItsLines(*entry); })) {
+        if (error)
+            *error = QStringLiteral("An entry holds a line break in a field that must be a single line.");
+        return false;
+    }
+    return m_fileManager->EncryptFile(path, DatafileText::Serialize(marker, m_entries), m_password, error);
+}
+
+PasswordData *PasswordDataHolder::Get(int index) const
+{
+    if (index < 0 || index >= GetCount())
+        return nullptr;
+    return m_entries[index].get();
+}
+
+void PasswordDataHolder::Add(std::unique_ptr<PasswordData> entry)
+{
+    m_entries.push_back(std::move(entry));
+}
+
+int PasswordDataHolder::Insert(int index, std::unique_ptr<PasswordData> entry)
+{
+    if (index < 0 || index > GetCount())
+        return -1;
+    m_entries.insert(m_entries.begin() + index, std::move(entry));
+    return 0;
+}
+
+int PasswordDataHolder::Remove(int index)
+{
+    if (index < 0 || index >= GetCount())
+        return -1;
+    m_entries.erase(m_entries.begin() + index);
+    return 0;
+}
+
+void PasswordDataHolder::MoveUp(int index)
+{
+    if (index > 0 && index < GetCount())
+        std::swap(m_entries[index - 1], m_entries[index]);
+}
+
+void PasswordDataHolder::MoveDown(int index)
+{
+    if (index >= 0 && index < GetCount() - 1)
+        std::swap(m_entries[index], m_entries[index + 1]);
+}
+
+void PasswordDataHolder::Sort(bool ascending)
+{
+    if (m_entries.size() <= 1)
+        return;
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(m_entries.size());
+    for (const auto &entry : m_entries)
+        keys.push_back(collator.sortKey(Windows1252::Decode(entry->GetDescription())));
+
+    std::vector<std::size_t> order(m_entries.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        const int comparison = keys[a].compare(keys[b]);
+        return ascending ? comparison < 0 : comparison > 0;
+    });
+
+    std::vector<std::unique_ptr<PasswordData>> sorted;
+    sorted.reserve(m_entries.size());
+    for (const std::size_t index : order)
+        sorted.push_back(std::move(m_entries[index]));
+    m_entries = std::move(sorted);
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "store/DatafileParser.h"
+#include "store/FileManager.h"
+#include "store/PasswordData.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class StoreNotifier;
+
+// The ordered, owning list of entries and the state of the datafile they came from.
+class PasswordDataHolder
+{
+public:
+    enum class Access { ReadWrite, ReadOnly };
+
+    static inline const QString kStillTheSame = QStringLiteral("Still_The_Same");
+
+    // An empty list, as used for found and expired entries.
+    PasswordDataHolder();
+
+    // Creates a new datafile (createNew) or loads an existing one. Throws FileError when
+    // the file cannot be read, the password does not decrypt it, or its text is malformed
+    // or of an unknown version; the file on disk is then left exactly as it was. An older
+    // layout is rewritten in the current one in place, unless the access is ReadOnly.
+    PasswordDataHolder(const QString &path, const QByteArray &password, const QByteArray &marker,
+                       bool createNew, StoreNotifier *notifier = nullptr, Access access = Access::ReadWrite);
+
+    PasswordDataHolder(const PasswordDataHolder &) = delete;
+    PasswordDataHolder &operator=(const PasswordDataHolder &) = delete;
+
+    int GetCount() const { return int(m_entries.size()); }
+    PasswordData *Get(int index) const;
+    void Add(std::unique_ptr<PasswordData> entry);
+    int Insert(int index, std::unique_ptr<PasswordData> entry);
+    int Remove(int index);
+    void MoveUp(int index);
+    void MoveDown(int index);
+    // Stable and case-insensitive in the user's locale: equal descriptions keep their order.
+    void Sort(bool ascending);
+
+    QByteArray GetPassword() const { return m_password; }
+    void SetPassword(const QByteArray &password) { m_password = password; }
+    QString GetNewFileName() const;
+    bool IsConverted() const { return m_converted; }
+    ParsedDatafile::Layout GetLayout() const { return m_layout; }
+    QByteArray GetVersionText() const { return m_versionText; }
+
+    // Writes the whole list in the current layout, encrypted with the holder's password.
+    // Returns false, with the reason in `error`, and leaves the file as it was on failure.
+    bool Save(const QString &path, const QByteArray &marker, QString *error = nullptr) const;
+
+private:
+    void Load(const QString &path, StoreNotifier *notifier, Access access);
+    void PrepareConversion(const QString &path, StoreNotifier *notifier);
+
+    bool m_converted = false;
+    QString m_newFileName;
+    std::optional<FileManager> m_fileManager;
+    QByteArray m_password;
+    std::vector<std::unique_ptr<PasswordData>> m_entries;
+    ParsedDatafile::Layout m_layout = ParsedDatafile::Layout::Current;
+    QByteArray m_versionText = QByteArrayLiteral("2.5");
+};

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The datafile holds 8-bit Windows-1252 text; this is the one place that converts it.
+namespace Windows1252 {
+
+QString Decode(QByteArrayView bytes);
+
+// Refuses text that Windows-1252 cannot hold instead of replacing characters;
+// on failure `error` names the first character that does not fit.
+bool Encode(QStringView text, QByteArray *bytes, QString *error = nullptr);
+
+// The same, for callers that already know the text fits (it came from Decode).
+QByteArray EncodeKnownGood(QStringView text);
+
+}
