@@ -1,0 +1,368 @@
+#include "cli/CliCommands.h"
+
+#include "cli/EntryExchange.h"
+#include "cli/PasswordInput.h"
+#include "cli/StderrNotifier.h"
+#include "store/ConvertedDatafile.h"
+#include "store/DatafileMarker.h"
+#include "store/FileError.h"
+#include "store/ModificationStamp.h"
+#include "store/PasswordDataHolder.h"
+#include "store/SafeFile.h"
+#include "store/Windows1252.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDate>
+#include <QFileInfo>
+#include <QTextStream>
+
+#include <map>
+#include <memory>
+
+namespace Cli {
+namespace {
+
+QTextStream &Out()
+{
+    static QTextStream out(stdout);
+    return out;
+}
+
+QTextStream &Err()
+{
+    static QTextStream err(stderr);
+    return err;
+}
+
+int Fail(int status, const QString &message)
+{
+    Err() << "sekrova-cli: " << message << Qt::endl;
+    return status;
+}
+
+int StatusFor(const FileError &error)
+{
+    switch (error.GetKind()) {
+    case FileError::Kind::WrongPassword:
+        return kWrongPassword;
+    case FileError::Kind::Malformed:
+    case FileError::Kind::UnsupportedVersion:
+        return kMalformed;
+    case FileError::Kind::Io:
+        break;
+    }
+    return kFileError;
+}
+
+QString Text(const QByteArray &bytes)
+{
+    return Windows1252::Decode(bytes);
+}
+
+// One invocation: its parsed options and the passwords it reads.
+class Command
+{
+public:
+    Command(const QCommandLineParser &parser, const Environment &environment)
+        : m_parser(parser)
+        , m_environment(environment)
+        , m_passwords(parser.isSet(QStringLiteral("password-stdin")))
+    {
+    }
+
+    QString Argument(int index) const { return m_parser.positionalArguments().value(index); }
+    QString Option(const QString &name) const { return m_parser.value(name); }
+    const Environment &Env() const { return m_environment; }
+
+    // Reads a password and converts it to the datafile's text; nullopt after reporting.
+    std::optional<QByteArray> Password(const QString &prompt, bool isNew, int *status)
+    {
+        QString error;
+        const auto text = isNew ? m_passwords.ReadNew(prompt, &error) : m_passwords.Read(prompt, &error);
+        if (!text) {
+            *status = Fail(kUsage, error);
+            return std::nullopt;
+        }
+        QByteArray bytes;
+        if (!Windows1252::Encode(*text, &bytes, &error)) {
+            *status = isNew ? Fail(kUsage, error) : Fail(kWrongPassword, QStringLiteral("wrong password"));
+            return std::nullopt;
+        }
+        return bytes;
+    }
+
+    // Opens the datafile; a writing command converts an older layout as the window does.
+    std::unique_ptr<PasswordDataHolder> Open(QString *path, PasswordDataHolder::Access access, int *status)
+    {
+        const auto password = Password(QStringLiteral("Password: "), false, status);
+        if (!password)
+            return nullptr;
+        std::unique_ptr<PasswordDataHolder> holder;
+        try {
+            holder = std::make_unique<PasswordDataHolder>(*path, *password, DatafileMarker(), false, &m_notifier,
+                                                          access);
+        } catch (const FileError &error) {
+            // The other kinds were told already through the notifier.
+            *status = error.GetKind() == FileError::Kind::Io ? Fail(kFileError, error.GetMessage())
+                                                             : StatusFor(error);
+            return nullptr;
+        }
+        if (holder->GetNewFileName() != PasswordDataHolder::kStillTheSame) {
+            QString error;
+            *path = MoveConvertedDatafile(*path, holder->GetNewFileName(), &error);
+            if (!error.isEmpty())
+                Fail(kFileError, error);
+        }
+        return holder;
+    }
+
+    int Save(const PasswordDataHolder &holder, const QString &path)
+    {
+        QString error;
+        if (!holder.Save(path, DatafileMarker(), &error))
+            return Fail(kFileError, QStringLiteral("could not write \"%1\": %2").arg(path, error));
+        return kSuccess;
+    }
+
+private:
+    const QCommandLineParser &m_parser;
+    const Environment &m_environment;
+    PasswordInput m_passwords;
+    StderrNotifier m_notifier;
+};
+
+int List(Command &command)
+{
+    int status = kSuccess;
+    QString path = command.Argument(0);
+    const auto holder = command.Open(&path, PasswordDataHolder::Access::ReadOnly, &status);
+    if (!holder)
+        return status;
+    for (int i = 0; i < holder->GetCount(); ++i)
+        Out() << i << '\t' << Text(holder->Get(i)->GetDescription()) << '\n';
+    Out().flush();
+    return kSuccess;
+}
+
+QString ExpiryText(const PasswordData &entry)
+{
+    if (!entry.HasExpiryDate())
+        return QStringLiteral("none");
+    const QDate date = QDate(1899, 12, 30).addDays(entry.GetExpiryDay());
+    return QStringLiteral("%1 (%2)").arg(entry.GetExpiryDay()).arg(date.toString(Qt::ISODate));
+}
+
+int Show(Command &command)
+{
+    bool isNumber = false;
+    const int index = command.Argument(1).toInt(&isNumber);
+    if (!isNumber)
+        return Fail(kUsage, QStringLiteral("the index must be a whole number"));
+    int status = kSuccess;
+    QString path = command.Argument(0);
+    const auto holder = command.Open(&path, PasswordDataHolder::Access::ReadOnly, &status);
+    if (!holder)
+        return status;
+    const PasswordData *entry = holder->Get(index);
+    if (!entry)
+        return Fail(kUsage, QStringLiteral("there is no entry %1; the datafile has %2 entries")
+                                .arg(index)
+                                .arg(holder->GetCount()));
+    Out() << "Description: " << Text(entry->GetDescription()) << '\n'
+          << "User name: " << Text(entry->GetUserName()) << '\n'
+          << "Password: " << Text(entry->GetPassword()) << '\n'
+          << "Modification: " << Text(entry->GetModificationText()) << '\n'
+          << "Expiry day: " << ExpiryText(*entry) << '\n'
+          << "Reported: " << (entry->IsReported() ? "TRUE" : "FALSE") << '\n'
+          << "Warning period: " << entry->GetWarningPeriod() << '\n'
+          << "Info:" << '\n';
+    for (const QByteArray &line : entry->GetInfoLines())
+        Out() << "    " << Text(line) << '\n';
+    Out().flush();
+    return kSuccess;
+}
+
+int Export(Command &command)
+{
+    const QString format = command.Option(QStringLiteral("format"));
+    if (format != QLatin1String("json") && format != QLatin1String("csv"))
+        return Fail(kUsage, QStringLiteral("the format is json or csv"));
+    int status = kSuccess;
+    QString path = command.Argument(0);
+    const auto holder = command.Open(&path, PasswordDataHolder::Access::ReadOnly, &status);
+    if (!holder)
+        return status;
+    const QByteArray bytes = format == QLatin1String("json") ? EntryExchange::ToJson(*holder)
+                                                             : EntryExchange::ToCsv(*holder);
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    std::fflush(stdout);
+    return kSuccess;
+}
+
+int Import(Command &command)
+{
+    QString readError;
+    const auto json = SafeFile::ReadAll(command.Argument(1), &readError);
+    if (!json)
+        return Fail(kFileError, QStringLiteral("could not read \"%1\": %2").arg(command.Argument(1), readError));
+    const EntryExchange::ImportDefaults defaults{ModificationStamp(QDateTime::currentDateTime()),
+                                                 command.Env().warningPeriodSetting()};
+    QString error;
+    auto entries = EntryExchange::FromJson(*json, defaults, &error);
+    if (!entries)
+        return Fail(kUsage, QStringLiteral("nothing imported: ") + error);
+
+    int status = kSuccess;
+    QString path = command.Argument(0);
+    const auto holder = command.Open(&path, PasswordDataHolder::Access::ReadWrite, &status);
+    if (!holder)
+        return status;
+    const auto imported = entries->size();
+    for (auto &entry : *entries)
+        holder->Add(std::move(entry));
+    status = command.Save(*holder, path);
+    if (status == kSuccess)
+        Err() << "Imported " << imported << " entries into " << path << Qt::endl;
+    return status;
+}
+
+int Create(Command &command)
+{
+    const QString path = command.Argument(0);
+    if (QFileInfo::exists(path))
+        return Fail(kFileError, QStringLiteral("\"%1\" exists already; it is not replaced").arg(path));
+    int status = kSuccess;
+    const auto password = command.Password(QStringLiteral("New password: "), true, &status);
+    if (!password)
+        return status;
+    try {
+        PasswordDataHolder holder(path, *password, DatafileMarker(), true);
+    } catch (const FileError &error) {
+        return Fail(kFileError, QStringLiteral("could not create \"%1\": %2").arg(path, error.GetMessage()));
+    }
+    return kSuccess;
+}
+
+int ChangePassword(Command &command)
+{
+    int status = kSuccess;
+    QString path = command.Argument(0);
+    const auto holder = command.Open(&path, PasswordDataHolder::Access::ReadWrite, &status);
+    if (!holder)
+        return status;
+    const auto password = command.Password(QStringLiteral("New password: "), true, &status);
+    if (!password)
+        return status;
+    holder->SetPassword(*password);
+    return command.Save(*holder, path);
+}
+
+struct CommandSpec
+{
+    QString description;
+    QStringList arguments; // name, description pairs
+    int (*run)(Command &);
+    bool hasFormat = false;
+
+    QString ArgumentNames() const
+    {
+        QStringList names;
+        for (qsizetype i = 0; i < arguments.size(); i += 2)
+            names.append(arguments[i]);
+        return names.join(QLatin1Char(' '));
+    }
+};
+
+const std::map<QString, CommandSpec> &Commands()
+{
+    static const std::map<QString, CommandSpec> commands{
+        {QStringLiteral("list"),
+         {QStringLiteral("Lists the entries of a datafile: index and description."),
+          {QStringLiteral("FILE"), QStringLiteral("the datafile")}, &List}},
+        {QStringLiteral("show"),
+         {QStringLiteral("Shows every field of one entry."),
+          {QStringLiteral("FILE"), QStringLiteral("the datafile"), QStringLiteral("INDEX"),
+           QStringLiteral("the entry's index, as list gives it")},
+          &Show}},
+        {QStringLiteral("export"),
+         {QStringLiteral("Writes the whole list to standard output."),
+          {QStringLiteral("FILE"), QStringLiteral("the datafile")}, &Export, true}},
+        {QStringLiteral("import"),
+         {QStringLiteral("Appends the entries of a JSON file (as export writes it) and saves."),
+          {QStringLiteral("FILE"), QStringLiteral("the datafile"), QStringLiteral("INPUT.json"),
+           QStringLiteral("the entries to append")},
+          &Import}},
+        {QStringLiteral("create"),
+         {QStringLiteral("Creates a new, empty datafile; an existing file is never replaced."),
+          {QStringLiteral("FILE"), QStringLiteral("the datafile to create")}, &Create}},
+        {QStringLiteral("passwd"),
+         {QStringLiteral("Changes the master password of a datafile."),
+          {QStringLiteral("FILE"), QStringLiteral("the datafile")}, &ChangePassword}},
+    };
+    return commands;
+}
+
+QString GeneralHelp()
+{
+    QString help = QStringLiteral("Usage: sekrova-cli COMMAND [options] ARGUMENTS\n\n"
+                                  "Works on Sekrova datafiles from the command line.\n\nCommands:\n");
+    for (const auto &[name, spec] : Commands())
+        help += QStringLiteral("  %1  %2\n").arg(name, -7).arg(spec.description);
+    help += QStringLiteral(
+        "\nThe master password is read from the terminal without echo, or with --password-stdin one\n"
+        "password per line from standard input (for create the new one; for passwd the current one,\n"
+        "then the new one).\n\n"
+        "Exit status: 0 success, 1 usage, 2 wrong password, 3 malformed datafile or unknown version,\n"
+        "4 a file that cannot be read or written.\n\n"
+        "sekrova-cli COMMAND --help explains a command.\n");
+    return help;
+}
+
+}
+
+int Run(const QStringList &arguments, const Environment &environment)
+{
+    const QString name = arguments.value(0);
+    if (name.isEmpty()) {
+        Err() << GeneralHelp() << Qt::flush;
+        return kUsage;
+    }
+    if (name == QLatin1String("--help") || name == QLatin1String("-h")) {
+        Out() << GeneralHelp() << Qt::flush;
+        return kSuccess;
+    }
+    const auto found = Commands().find(name);
+    if (found == Commands().end())
+        return Fail(kUsage, QStringLiteral("unknown command \"%1\"; see sekrova-cli --help").arg(name));
+    const CommandSpec &spec = found->second;
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(spec.description);
+    parser.addHelpOption();
+    parser.addOption({QStringLiteral("password-stdin"), QStringLiteral("Read passwords from standard input, one per line.")});
+    if (spec.hasFormat)
+        parser.addOption({QStringLiteral("format"), QStringLiteral("json (the default) or csv."),
+                          QStringLiteral("format"), QStringLiteral("json")});
+    for (qsizetype i = 0; i + 1 < spec.arguments.size(); i += 2)
+        parser.addPositionalArgument(spec.arguments[i], spec.arguments[i + 1]);
+
+    QStringList parserArguments = arguments;
+    parserArguments[0] = QStringLiteral("sekrova-cli ") + name;
+    if (!parser.parse(parserArguments))
+        return Fail(kUsage, parser.errorText());
+    if (parser.isSet(QStringLiteral("help"))) {
+        QString help = parser.helpText();
+        help.replace(QCoreApplication::arguments().value(0), QStringLiteral("sekrova-cli ") + name);
+        Out() << help << Qt::flush;
+        return kSuccess;
+    }
+    if (parser.positionalArguments().size() != spec.arguments.size() / 2)
+        return Fail(kUsage, QStringLiteral("usage: sekrova-cli %1 [options] %2; see sekrova-cli %1 --help")
+                                .arg(name, spec.ArgumentNames()));
+
+    Command command(parser, environment);
+    return spec.run(command);
+}
+
+}
