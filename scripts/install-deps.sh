@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
     cmake g++ make pkg-config
-    qt6-base-dev libgl-dev
+    qt6-base-dev qt6-svg-dev libgl-dev
     libx11-dev libxtst-dev libx11-xcb-dev libxcb1-dev
     xvfb xauth fluxbox
     poppler-utils
