@@ -1,4 +1,7 @@
 #include "cli/CliCommands.h"
+#include "settings/RegistryManager.h"
+#include "settings/SettingsTable.h"
+#include "settings/TypedSettings.h"
 
 #include <QCoreApplication>
 
@@ -7,7 +10,10 @@ int main(int argc, char *argv[])
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("sekrova-cli"));
 
+    const RegistryManager settings;
     Cli::Environment environment;
-    environment.warningPeriodSetting = [] { return 3; };
+    environment.warningPeriodSetting = [&settings] {
+        return Settings::ReadNumber(settings, SettingName::ExpiryDatePeriodEntry);
+    };
     return Cli::Run(application.arguments().mid(1), environment);
 }

@@ -1,7 +1,7 @@
 #include "store/DatafileMarker.h"
 #include "store/FileManager.h"
 
-#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -60,6 +60,9 @@ private:
     {
         QProcess process;
         process.setWorkingDirectory(m_dir.path());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.filePath(QStringLiteral("config")));
+        process.setProcessEnvironment(environment);
         process.start(QStringLiteral(SEKROVA_CLI_PATH), arguments);
         process.write(input);
         process.closeWriteChannel();
@@ -239,6 +242,24 @@ private Q_SLOTS:
         QCOMPARE(full.value(QStringLiteral("expiry")).toInt(), 40000);
         QCOMPARE(full.value(QStringLiteral("reported")).toBool(), true);
         QCOMPARE(full.value(QStringLiteral("period")).toInt(), 9);
+    }
+
+    void importTakesTheWarningPeriodFromTheSettings()
+    {
+        QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("config/Tolvane Software")));
+        WriteFile(m_dir.filePath(QStringLiteral("config/Tolvane Software/Sekrova.conf")),
+                  "[ExpiryDatePeriodEntry]\nValue=9\n");
+        const QString path = Copy(QStringLiteral("empty.dat"));
+        WriteFile(m_dir.filePath(QStringLiteral("one.json")), R"([{"description": "d", "username": "u", "password": "p"}])");
+
+        QCOMPARE(Run({QStringLiteral("import"), path, QStringLiteral("one.json"), QStringLiteral("--password-stdin")},
+                     "secret\n")
+                     .status,
+                 0);
+
+        const QJsonArray entries = Export(path, "secret").value(QStringLiteral("entries")).toArray();
+        QCOMPARE(entries.first().toObject().value(QStringLiteral("period")).toInt(), 9);
+        QFile::remove(m_dir.filePath(QStringLiteral("config/Tolvane Software/Sekrova.conf")));
     }
 
     void importRefusesBadInputAndChangesNothing_data()
