@@ -1,4 +1,5 @@
 #include "supervision/ExpirySupervisor.h"
+#include "supervision/UpdateThread.h"
 
 #include <QCoreApplication>
 #include <QMutex>
@@ -38,6 +39,16 @@ class RecordingExecutor final : public ExpiryExecutor
 {
 public:
     explicit RecordingExecutor(CallRecord &record) : m_record(record) {}
+    void Invoke() override { m_record.Record(); }
+
+private:
+    CallRecord &m_record;
+};
+
+class RecordingUpdater final : public Updater
+{
+public:
+    explicit RecordingUpdater(CallRecord &record) : m_record(record) {}
     void Invoke() override { m_record.Record(); }
 
 private:
@@ -90,6 +101,10 @@ private Q_SLOTS:
     void stopFromInsideTheCheck();
     void stopWhileCheckIsHandedOver();
     void createdRunningOrSuspended();
+
+    void tickerTicksOnMainThread();
+    void closedTickerNeverTicks_data();
+    void closedTickerNeverTicks();
 };
 
 void BackgroundThreadsTest::checkRunsOnMainThreadAndIsWaitedFor()
@@ -173,6 +188,41 @@ void BackgroundThreadsTest::createdRunningOrSuspended()
     }
     ExpirySupervisor running(false, std::make_unique<RecordingExecutor>(record), [] { return 0ms; });
     QTRY_VERIFY(record.calls.load() > 0);
+}
+
+void BackgroundThreadsTest::tickerTicksOnMainThread()
+{
+    CallRecord record;
+    UpdateThread ticker(true, std::make_unique<RecordingUpdater>(record), 1ms);
+    ticker.SetPriority(QThread::LowestPriority);
+    ticker.Start();
+    QTRY_VERIFY(record.calls.load() >= 3);
+    QVERIFY(record.allOnMainThread);
+
+    ticker.Stop();
+    const int ticksAtStop = record.calls.load();
+    DeliverQueuedCalls();
+    QCOMPARE(record.calls.load(), ticksAtStop);
+}
+
+void BackgroundThreadsTest::closedTickerNeverTicks_data()
+{
+    QTest::addColumn<std::chrono::milliseconds>("interval");
+
+    QTest::newRow("closed before the first tick is due") << UpdateThread::kTickInterval;
+    QTest::newRow("closed with a tick handed over") << 0ms;
+}
+
+void BackgroundThreadsTest::closedTickerNeverTicks()
+{
+    QFETCH(std::chrono::milliseconds, interval);
+
+    CallRecord record;
+    auto ticker = std::make_unique<UpdateThread>(false, std::make_unique<RecordingUpdater>(record), interval);
+    LetWorkerHandOver();
+    ticker.reset(); // the editor closes
+    DeliverQueuedCalls();
+    QCOMPARE(record.calls.load(), 0);
 }
 
 QTEST_GUILESS_MAIN(BackgroundThreadsTest)
