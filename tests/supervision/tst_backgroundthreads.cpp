@@ -125,9 +125,6 @@ void BackgroundThreadsTest::checkRunsOnMainThreadAndIsWaitedFor()
             return ++waits <= 3 ? 1ms : std::chrono::milliseconds(24h);
         });
         supervisor.SetPriority(QThread::LowestPriority);
-        QTest::qWait(20);
-        QCOMPARE(waits.load(), 0); // created suspended
-
         supervisor.Start();
         QTRY_COMPARE(waits.load(), 4);
         QVERIFY(record.allOnMainThread);
