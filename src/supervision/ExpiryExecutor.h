@@ -1,0 +1,9 @@
+#pragma once
+
+// What the expiry supervisor has run on the user-interface thread when it wakes.
+class ExpiryExecutor
+{
+public:
+    virtual ~ExpiryExecutor() = default;
+    virtual void Invoke() = 0;
+};
