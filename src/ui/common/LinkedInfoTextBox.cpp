@@ -12,6 +12,8 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -59,6 +61,7 @@ LinkedInfoTextBox::LinkedInfoTextBox(QWidget *parent)
     connect(m_copySelectionAction, &QAction::triggered, this, &LinkedInfoTextBox::CopySelection);
     connect(this, &QTextEdit::copyAvailable, m_copySelectionAction, &QAction::setEnabled);
     connect(this, &QTextEdit::textChanged, this, &LinkedInfoTextBox::ScanLinks);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &LinkedInfoTextBox::HighlightLinksInView);
 }
 
 void LinkedInfoTextBox::SetInfoLines(const QStringList &lines)
@@ -83,22 +86,13 @@ void LinkedInfoTextBox::ScanLinks()
     LinkScanner::ScanLinks(GetInfoText(), m_links);
     if (m_links.GetCount() > 0)
         m_linksFound = true;
-
-    const QTextCharFormat format = LinkFormat();
-    QList<ExtraSelection> highlights;
-    highlights.reserve(m_links.GetCount());
-    for (qsizetype i = 0; i < m_links.GetCount(); ++i) {
-        const LinkData *link = m_links.Get(i);
-        QTextCursor span(document());
-        span.setPosition(int(link->start));
-        span.setPosition(int(link->end), QTextCursor::KeepAnchor);
-        highlights.append({span, format});
-    }
-    setExtraSelections(highlights);
+    m_highlighted = true;
+    HighlightLinksInView();
 }
 
 void LinkedInfoTextBox::ResetLinkFormatting()
 {
+    m_highlighted = false;
     setExtraSelections({});
 }
 
@@ -170,6 +164,12 @@ void LinkedInfoTextBox::contextMenuEvent(QContextMenuEvent *event)
     m_popupMenu->exec(event->globalPos());
 }
 
+void LinkedInfoTextBox::resizeEvent(QResizeEvent *event)
+{
+    QTextEdit::resizeEvent(event);
+    HighlightLinksInView();
+}
+
 bool LinkedInfoTextBox::viewportEvent(QEvent *event)
 {
     if (event->type() == QEvent::Leave)
@@ -190,6 +190,38 @@ void LinkedInfoTextBox::insertFromMimeData(const QMimeData *source)
     QMimeData plain;
     plain.setText(source->text());
     QTextEdit::insertFromMimeData(&plain);
+}
+
+void LinkedInfoTextBox::HighlightLinksInView()
+{
+    if (!m_highlighted)
+        return;
+    // Whole lines from the top to the bottom of the view: with no word wrap a line is a
+    // block, and horizontal scrolling needs no update. The points are kept off the
+    // document margin, where hit tests are unreliable, and a line is added at each side
+    // for the lines cut by the edges.
+    const int inset = int(document()->documentMargin()) + 1;
+    QTextBlock top = cursorForPosition(QPoint(inset, inset)).block();
+    QTextBlock bottom = cursorForPosition(QPoint(inset, viewport()->height() - inset)).block();
+    if (top.previous().isValid())
+        top = top.previous();
+    if (bottom.next().isValid())
+        bottom = bottom.next();
+    const qsizetype viewStart = top.position();
+    const qsizetype viewEnd = bottom.position() + bottom.length();
+
+    const QTextCharFormat format = LinkFormat();
+    QList<ExtraSelection> highlights;
+    for (qsizetype i = 0; i < m_links.GetCount(); ++i) {
+        const LinkData *link = m_links.Get(i);
+        if (link->end < viewStart || link->start > viewEnd)
+            continue;
+        QTextCursor span(document());
+        span.setPosition(int(link->start));
+        span.setPosition(int(link->end), QTextCursor::KeepAnchor);
+        highlights.append({span, format});
+    }
+    setExtraSelections(highlights);
 }
 
 void LinkedInfoTextBox::ShowHandCursor(bool hand)

@@ -17,7 +17,8 @@ class Shell;
 //
 // The highlighting is drawn over the text, not written into it: scanning and resetting
 // leave the text, its undo history, the caret, the selection and the typing format alone,
-// and never emit textChanged.
+// and never emit textChanged. Only the links of the lines in view are drawn, so that a
+// text with tens of thousands of links stays quick to type in and to scroll.
 class LinkedInfoTextBox : public QTextEdit
 {
     Q_OBJECT
@@ -80,16 +81,19 @@ protected:
     void keyReleaseEvent(QKeyEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     bool viewportEvent(QEvent *event) override;
     QMimeData *createMimeDataFromSelection() const override;
     void insertFromMimeData(const QMimeData *source) override;
 
 private:
+    void HighlightLinksInView();
     void ShowHandCursor(bool hand);
     void OpenLinkAt(int position);
 
     LinkDataHolder m_links;
     bool m_linksFound = false;
+    bool m_highlighted = false;
     Shell *m_shell;
     CopyMode m_copyMode = CopyMode::Standard;
     QMenu *m_popupMenu;

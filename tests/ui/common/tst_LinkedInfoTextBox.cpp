@@ -6,11 +6,13 @@
 #include <QClipboard>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -72,6 +74,7 @@ private Q_SLOTS:
 
     void highlightsLinksOfEveryChange();
     void resetRemovesHighlightButKeepsLinks();
+    void highlightFollowsScrolling();
     void highlightingLeavesTextCaretAndUndoAlone();
     void hoverAndClickOnCharacters_data();
     void hoverAndClickOnCharacters();
@@ -138,6 +141,28 @@ void TestLinkedInfoTextBox::resetRemovesHighlightButKeepsLinks()
     QVERIFY(ShowsHand(*m_box));
     QTest::mouseClick(m_box->viewport(), Qt::LeftButton, {}, PointOnCharacter(*m_box, 10));
     QCOMPARE(m_shell->Opened(), QList<QUrl>{QUrl(QStringLiteral("http://www.example.com"))});
+}
+
+void TestLinkedInfoTextBox::highlightFollowsScrolling()
+{
+    QStringList lines;
+    for (int i = 0; i < 500; ++i)
+        lines.append(QStringLiteral("www.site%1.example").arg(i, 3, 10, QLatin1Char('0')));
+    m_box->SetInfoLines(lines);
+    const int lastStart = int(m_box->GetInfoText().lastIndexOf(QLatin1StringView("www")));
+    const auto lastHighlighted = [&] {
+        const auto spans = HighlightedSpans(*m_box);
+        return std::any_of(spans.begin(), spans.end(), [&](const auto &span) { return span.first == lastStart; });
+    };
+    QVERIFY(!HighlightedSpans(*m_box).isEmpty());
+    QVERIFY(!lastHighlighted());
+
+    m_box->verticalScrollBar()->setValue(m_box->verticalScrollBar()->maximum());
+    QVERIFY(lastHighlighted());
+
+    m_box->ResetLinkFormatting();
+    m_box->verticalScrollBar()->setValue(0);
+    QVERIFY(m_box->extraSelections().isEmpty());
 }
 
 void TestLinkedInfoTextBox::highlightingLeavesTextCaretAndUndoAlone()
