@@ -210,11 +210,13 @@ void LinkedInfoTextBox::HighlightLinksInView()
     const qsizetype viewStart = top.position();
     const qsizetype viewEnd = bottom.position() + bottom.length();
 
+    // A scroll during an edit comes before the edit's rescan: skip links past the new end.
+    const qsizetype textEnd = document()->characterCount() - 1;
     const QTextCharFormat format = LinkFormat();
     QList<ExtraSelection> highlights;
     for (qsizetype i = 0; i < m_links.GetCount(); ++i) {
         const LinkData *link = m_links.Get(i);
-        if (link->end < viewStart || link->start > viewEnd)
+        if (link->end < viewStart || link->start > viewEnd || link->end > textEnd)
             continue;
         QTextCursor span(document());
         span.setPosition(int(link->start));

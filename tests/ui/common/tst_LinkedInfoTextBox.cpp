@@ -4,11 +4,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -84,6 +86,7 @@ private Q_SLOTS:
     void pointerBackToDefault();
     void infoLinesRoundTripExactly();
     void copySelectionMenuFollowsSelection();
+    void popupMenuInMenuMode();
     void copyOnKeyReleaseInMenuMode();
     void copyOnKeyPressIsPlainText_data();
     void copyOnKeyPressIsPlainText();
@@ -319,6 +322,28 @@ void TestLinkedInfoTextBox::copySelectionMenuFollowsSelection()
     Select(*m_box, 0, 4);
     m_box->SetInfoLines({QStringLiteral("next entry")});
     QVERIFY(!copySelection->isEnabled());
+}
+
+void TestLinkedInfoTextBox::popupMenuInMenuMode()
+{
+    m_box->setReadOnly(true);
+    m_box->SetCopyMode(LinkedInfoTextBox::CopyMode::MenuAndKeyRelease);
+    QString shownMenu;
+    QStringList shownItems;
+    QTimer::singleShot(0, this, [&] {
+        QWidget *popup = QApplication::activePopupWidget();
+        if (!popup)
+            return;
+        shownMenu = popup->objectName();
+        for (const QAction *action : popup->actions())
+            shownItems.append(action->text());
+        popup->close();
+    });
+    QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(5, 5), m_box->viewport()->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(m_box->viewport(), &request);
+
+    QCOMPARE(shownMenu, QStringLiteral("AddInfoPopUpMenu"));
+    QCOMPARE(shownItems, QStringList{QStringLiteral("Copy selection")});
 }
 
 void TestLinkedInfoTextBox::copyOnKeyReleaseInMenuMode()
