@@ -8,4 +8,4 @@ scripts/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$(nproc)"
 
-exec build/src/cli/sekrova-cli --help "$@"
+exec build/src/app/sekrova "$@"

@@ -1,0 +1,28 @@
+#include "platform/Clipboard.h"
+#include "platform/Shell.h"
+#include "settings/RegistryManager.h"
+#include "ui/main/SekrovaImpl.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QIcon>
+
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    Q_INIT_RESOURCE(sekrova);
+    QApplication::setApplicationName(QStringLiteral("Sekrova"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/sekrova.svg")));
+
+    RegistryManager settings;
+    SystemClipboard clipboard;
+    SystemShell shell;
+    // The home folder stands where the desktop folder's parent did.
+    const MainWindowServices services{settings, clipboard, shell, QDir::homePath()};
+
+    TMain window(services);
+    if (!window.FormCreate(application.arguments().mid(1)))
+        return 1;
+    window.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,126 @@
+// The list of entries and the selected entry's details.
+#include "ui/main/SekrovaImpl.h"
+
+#include "ui_TMain.h"
+
+#include "settings/RegistryManager.h"
+#include "store/PasswordDataHolder.h"
+#include "store/Windows1252.h"
+#include "ui/main/CommandStates.h"
+#include "ui/main/EntryListModel.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QStatusBar>
+
+namespace {
+
+QString Text(const QByteArray &bytes)
+{
+    return Windows1252::Decode(bytes);
+}
+
+QStringList InfoText(const PasswordData &entry)
+{
+    QStringList lines;
+    for (const QByteArray &line : entry.GetInfoLines())
+        lines.append(Text(line));
+    return lines;
+}
+
+}
+
+int TMain::SelectionIndex() const
+{
+    const QModelIndex current = m_ui->DescriptionListBox->selectionModel()->currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+QString TMain::DatafileName() const
+{
+    return QFileInfo(m_datafilePath).fileName();
+}
+
+void TMain::FillEntryList(int index, const PasswordDataHolder &holder)
+{
+    m_listModel->SetHolder(&holder);
+    m_ui->UserNameNonEdit->clear();
+    m_ui->PasswordNonEdit->clear();
+    m_ui->MainInfoRichEdit->SetInfoLines({});
+    if (const PasswordData *entry = holder.Get(index)) {
+        m_ui->UserNameNonEdit->setText(Text(entry->GetUserName()));
+        m_ui->PasswordNonEdit->setText(Text(entry->GetPassword()));
+        m_ui->MainInfoRichEdit->SetInfoLines(InfoText(*entry));
+        m_modifiedPanel->setText(Text(entry->GetModificationText()));
+        m_ui->DescriptionListBox->setCurrentIndex(m_listModel->index(index));
+    }
+    m_datafilePanel->setText(DatafileName());
+    UpdateCommandStates();
+}
+
+void TMain::RefreshEntryList()
+{
+    if (m_entries)
+        FillEntryList(qMax(SelectionIndex(), 0), *m_entries);
+}
+
+void TMain::ShowSelectedEntry()
+{
+    const PasswordData *entry = m_entries ? m_entries->Get(SelectionIndex()) : nullptr;
+    if (!entry)
+        return;
+    m_ui->UserNameNonEdit->setText(Text(entry->GetUserName()));
+    m_ui->PasswordNonEdit->setText(Text(entry->GetPassword()));
+    m_ui->MainInfoRichEdit->SetInfoLines(InfoText(*entry));
+    m_datafilePanel->setText(DatafileName());
+    m_modifiedPanel->setText(Text(entry->GetModificationText()));
+    UpdateCommandStates();
+}
+
+void TMain::SelectEntry(int index)
+{
+    m_ui->DescriptionListBox->setCurrentIndex(m_listModel->index(index));
+    ShowSelectedEntry();
+}
+
+void TMain::UpdateCommandStates()
+{
+    const CommandStateInput input{m_listModel->rowCount(), SelectionIndex(), m_datafileLoaded, m_printerAvailable};
+    for (const CommandState &state : ComputeCommandStates(input)) {
+        if (state.enabled)
+            SetEnabled(state.control, *state.enabled);
+    }
+}
+
+void TMain::SetCaptions()
+{
+    setWindowTitle(QStringLiteral("Sekrova - The Safe Storage Of Your Passwords."));
+    m_infoPanel->setText(QStringLiteral("Info: "));
+    m_datafilePanel->setText(QStringLiteral("Datafile: "));
+    m_modifiedPanel->setText(QStringLiteral("Modified: "));
+}
+
+std::unique_ptr<PasswordData> TMain::MakeEntryCopy(int index) const
+{
+    const PasswordData *entry = m_entries ? m_entries->Get(index) : nullptr;
+    if (!entry)
+        return nullptr;
+    return std::make_unique<PasswordData>(entry->GetDescription(), entry->GetUserName(), entry->GetPassword(),
+                                          entry->GetModificationText(), entry->GetExpiryDay(), entry->IsReported(),
+                                          entry->GetWarningPeriod(), entry->GetInfoLines(), index);
+}
+
+void TMain::ApplyMasking()
+{
+    const auto mode = [this](const QString &setting) {
+        return m_settings.ReadSetting(setting) == QLatin1String("TRUE") ? QLineEdit::Normal : QLineEdit::Password;
+    };
+    m_ui->UserNameNonEdit->setEchoMode(mode(QStringLiteral("ShowUserNameEntry")));
+    m_ui->PasswordNonEdit->setEchoMode(mode(QStringLiteral("ShowPasswordEntry")));
+}
+
+void TMain::ConnectList()
+{
+    connect(m_ui->DescriptionListBox->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { ShowSelectedEntry(); });
+}

@@ -1,0 +1,88 @@
+#include "ui/main/SekrovaImpl.h"
+
+#include "ui_TMain.h"
+
+#include "settings/RegistryManager.h"
+#include "store/DatafileMarker.h"
+#include "store/PasswordDataHolder.h"
+#include "ui/common/LinkedInfoTextBox.h"
+#include "ui/main/EntryListModel.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QStatusBar>
+
+TMain::TMain(const MainWindowServices &services, QWidget *parent)
+    : QMainWindow(parent)
+    , m_ui(std::make_unique<Ui::TMain>())
+    , m_services(services)
+    , m_settings(services.settings)
+    , m_fileManager(DatafileMarker())
+{
+    m_ui->setupUi(this);
+    m_ui->MainSplitter->setSizes({265, 335});
+    m_ui->MainSplitter->setStretchFactor(1, 1);
+    // 31 x 30 buttons: all of them fit the window's minimum width of 600.
+    m_ui->ToolBar->setStyleSheet(QStringLiteral("QToolBar { spacing: 0px; padding: 1px; }"
+                                                "QToolButton { padding: 2px; margin: 0px; }"));
+    // Masked fields show '*', as the prompts do.
+    for (QLineEdit *field : {m_ui->UserNameNonEdit, m_ui->PasswordNonEdit})
+        field->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+
+    m_listModel = new EntryListModel(this);
+    m_ui->DescriptionListBox->setModel(m_listModel);
+
+    BuildStatusBar();
+    BuildPopupMenus();
+    m_ui->MainInfoRichEdit->SetShell(services.shell);
+    m_ui->MainInfoRichEdit->SetCopyMode(LinkedInfoTextBox::CopyMode::MenuAndKeyRelease);
+    ConnectList();
+    ConnectCommands();
+    UpdateCommandStates();
+}
+
+TMain::~TMain() = default;
+
+void TMain::BuildStatusBar()
+{
+    const auto addPanel = [this](const char *name, int width, int stretch) {
+        auto *panel = new QLabel(m_ui->StatusBar);
+        panel->setObjectName(QLatin1String(name));
+        panel->setFrameShape(QFrame::Panel);
+        panel->setFrameShadow(QFrame::Sunken);
+        panel->setMinimumWidth(width);
+        m_ui->StatusBar->addPermanentWidget(panel, stretch);
+        return panel;
+    };
+    m_infoPanel = addPanel("InfoPanel", 200, 1);
+    m_datafilePanel = addPanel("DatafilePanel", 200, 0);
+    m_modifiedPanel = addPanel("ModifiedPanel", 200, 0);
+    m_datafilePanel->setFixedWidth(200);
+    m_modifiedPanel->setFixedWidth(200);
+}
+
+void TMain::BuildPopupMenus()
+{
+    m_descriptionMenu = new QMenu(this);
+    m_descriptionMenu->setObjectName(QStringLiteral("DescriptionMenu"));
+    m_descriptionMenu->addAction(m_ui->RightAddMenu);
+    m_descriptionMenu->addAction(m_ui->RightEditMenu);
+    m_descriptionMenu->addAction(m_ui->RightRemoveMenu);
+    m_descriptionMenu->addAction(m_ui->RightCopyMenu);
+    QMenu *sortMenu = m_descriptionMenu->addMenu(QStringLiteral("Sort"));
+    sortMenu->setObjectName(QStringLiteral("RightSortMenu"));
+    sortMenu->addAction(m_ui->RightSortAscendingMenu);
+    sortMenu->addAction(m_ui->RightSortDescendingMenu);
+    connect(m_ui->DescriptionListBox, &QWidget::customContextMenuRequested, this, [this](const QPoint &position) {
+        m_descriptionMenu->popup(m_ui->DescriptionListBox->viewport()->mapToGlobal(position));
+    });
+
+}
+
+void TMain::SetEnabled(const QString &control, bool enabled)
+{
+    if (auto *action = findChild<QAction *>(control))
+        action->setEnabled(enabled);
+    else if (auto *menu = findChild<QMenu *>(control))
+        menu->menuAction()->setEnabled(enabled);
+}
