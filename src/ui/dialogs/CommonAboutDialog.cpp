@@ -1,0 +1,72 @@
+#include "ui/dialogs/CommonAboutDialog.h"
+
+#include "ui_CommonAboutDialog.h"
+
+#include <QFile>
+#include <QFont>
+#include <QIcon>
+#include <QPushButton>
+#include <QScreen>
+#include <QUrl>
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+QFont LabelFont(const QString &family, int pixelSize, bool bold)
+{
+    QFont font(family);
+    // Falls back to a serif face where the family is not installed.
+    font.setStyleHint(QFont::Serif);
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
+}
+
+}
+
+namespace AboutInfo {
+
+QString VersionText()
+{
+    return QStringLiteral("Version: ") + QStringLiteral("2.6.3") + kCrLf + QStringLiteral("Build date: ")
+        + QStringLiteral("Feb 25 2004") + QStringLiteral(", ") + QStringLiteral("15:03:20") + kCrLf + kCrLf;
+}
+
+}
+
+TAboutDialog::TAboutDialog(const QString &aboutText, QWidget *owner, const QString &productName, UrlOpener openUrl)
+    : QDialog(owner), m_ui(std::make_unique<Ui::TAboutDialog>()), m_openUrl(std::move(openUrl))
+{
+    m_ui->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                   | Qt::WindowStaysOnTopHint);
+
+    // The logo comes with the program's icons; a build without them keeps the space empty.
+    const QString logo = QStringLiteral(":/icons/logo.svg");
+    if (QFile::exists(logo))
+        m_ui->LogoImage->setPixmap(QIcon(logo).pixmap(m_ui->LogoImage->size()));
+    m_ui->ProductLabel->setFont(LabelFont(QStringLiteral("Copperplate Gothic Bold"), 24, true));
+    m_ui->ProductLabel->setText(QLatin1Char('"') + productName + QLatin1Char('"'));
+    m_ui->AboutLabel->setFont(LabelFont(QStringLiteral("Times New Roman"), 13, false));
+    // Labels break lines at LF; a lone CR would show as a stray glyph.
+    m_ui->AboutLabel->setText(QString(aboutText).replace(kCrLf, QStringLiteral("\n")));
+
+    const auto open = [this](const QString &link) { m_openUrl(QUrl(link)); };
+    connect(m_ui->CompanyHomePageLabel, &QLabel::linkActivated, this, open);
+    connect(m_ui->MailAddressLabel, &QLabel::linkActivated, this, open);
+    connect(m_ui->OkButton, &QPushButton::clicked, this, &TAboutDialog::OkButtonClick);
+
+    // Centred in the screen's work area, not on the owner, which may be hidden in the tray.
+    adjustSize();
+    const QRect workArea = (owner ? owner->screen() : screen())->availableGeometry();
+    move(workArea.x() + (workArea.width() - width()) / 2, workArea.y() + (workArea.height() - height()) / 2);
+}
+
+TAboutDialog::~TAboutDialog() = default;
+
+void TAboutDialog::OkButtonClick()
+{
+    m_confirmed = true;
+    accept();
+}
