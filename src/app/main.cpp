@@ -10,7 +10,6 @@
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
-    Q_INIT_RESOURCE(sekrova);
     QApplication::setApplicationName(QStringLiteral("Sekrova"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/sekrova.svg")));
 

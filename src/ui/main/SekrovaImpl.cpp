@@ -19,6 +19,7 @@ TMain::TMain(const MainWindowServices &services, QWidget *parent)
     , m_settings(services.settings)
     , m_fileManager(DatafileMarker())
 {
+    Q_INIT_RESOURCE(sekrova); // the icons live in this static library
     m_ui->setupUi(this);
     m_ui->MainSplitter->setSizes({265, 335});
     m_ui->MainSplitter->setStretchFactor(1, 1);

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "ModalScript.h"
+#include "TemporarySettings.h"
+#include "platform/RecordingClipboard.h"
+#include "platform/RecordingShell.h"
+#include "settings/RegistryManager.h"
+#include "ui/main/SekrovaImpl.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+class QLabel;
+
+// A main window over temporary settings, a temporary folder with copies of the fixture
+// datafiles, and recording desktop services.
+class MainWindowFixture
+{
+public:
+    MainWindowFixture();
+    ~MainWindowFixture();
+
+    // Copies a fixture datafile into the temporary folder and returns its path there.
+    QString CopyFixture(const QString &name, const QString &as = QString()) const;
+    QString PathOf(const QString &name) const { return m_folder.filePath(name); }
+    QString Folder() const { return m_folder.path(); }
+
+    // Stores `path` as the current datafile and starts the window with `password`.
+    bool StartWith(const QString &path, const QString &password, const QStringList &arguments = {});
+
+    TMain &Window() { return *m_window; }
+    RegistryManager &Settings() { return m_settings; }
+    ModalScript &Dialogs() { return m_script; }
+    RecordingClipboard &Clipboard() { return m_clipboard; }
+    QLabel *Panel(const char *name) const;
+    QStringList ListRows() const;
+
+private:
+    TemporarySettings m_temporarySettings;
+    QTemporaryDir m_folder;
+    RegistryManager m_settings;
+    RecordingClipboard m_clipboard;
+    RecordingShell m_shell;
+    ModalScript m_script;
+    std::unique_ptr<TMain> m_window;
+};
