@@ -17,5 +17,20 @@ void TMain::ConnectCommands()
     on(m_ui->ChangeStorageFileMenu, &TMain::ChangeStorageFileMenuClick);
     on(m_ui->ChangePasswordMenu, &TMain::ChangePasswordMenuClick);
     on(m_ui->FileExitMenu, &TMain::FileExitMenuClick);
+
+    const auto remove = [this] { RemoveSelectedEntry(); };
+    for (QAction *action : {m_ui->RemoveEntryButton, m_ui->EditRemoveEntryMenu, m_ui->RightRemoveMenu})
+        connect(action, &QAction::triggered, this, remove);
+    on(m_ui->CopyEntryButton, &TMain::CopyEntryButtonClick);
+    on(m_ui->RightCopyMenu, &TMain::CopyEntryButtonClick);
+    on(m_ui->MoveEntryUpButton, &TMain::MoveEntryUpButtonClick);
+    on(m_ui->MoveEntryDownButton, &TMain::MoveEntryDownButtonClick);
+    for (QAction *action : {m_ui->SortAscendingMenu, m_ui->RightSortAscendingMenu})
+        connect(action, &QAction::triggered, this, [this] { SortEntries(true); });
+    for (QAction *action : {m_ui->SortDecendingMenu, m_ui->RightSortDescendingMenu})
+        connect(action, &QAction::triggered, this, [this] { SortEntries(false); });
+    on(m_ui->CopyUserNameButton, &TMain::CopyUserNameButtonClick);
+    on(m_ui->EditCopyEntryMenu, &TMain::CopyUserNameButtonClick);
+    on(m_ui->CopyPasswordButton, &TMain::CopyPasswordButtonClick);
     on(m_ui->CloseButton, &TMain::FileExitMenuClick);
 }

@@ -46,6 +46,15 @@ public:
     std::unique_ptr<PasswordData> MakeEntryCopy(int index) const;
     void ApplyMasking();
 
+    // Entry commands.
+    bool RemoveSelectedEntry();
+    void CopyEntryButtonClick();
+    void MoveEntryUpButtonClick();
+    void MoveEntryDownButtonClick();
+    void SortEntries(bool ascending);
+    void CopyUserNameButtonClick();
+    void CopyPasswordButtonClick();
+
     // Datafile commands.
     void FileNewDatabaseMenuClick();
     void FileOpenDatabaseMenuClick();
@@ -67,6 +76,7 @@ private:
     void BuildPopupMenus();
     void ConnectList();
 
+    bool SaveEntries();
     bool AskPassword(const QString &prompt, QByteArray *password, bool terminateOnFailure);
     bool FirstRun(QByteArray *password, bool *createNew);
     bool AskNewPassword(const QString &path, QByteArray *password, bool *confirmed);
