@@ -1,4 +1,6 @@
 #include "platform/GlobalHotkeys.h"
+#include "platform/KeystrokeSender.h"
+#include "platform/RecordingClipboard.h"
 
 #include <QGuiApplication>
 #include <QTest>
@@ -13,6 +15,7 @@ class TestDesktopWithoutX11 : public QObject
 
 private Q_SLOTS:
     void hotkeysDoNotRegister();
+    void keystrokesAreNotAvailable();
 };
 
 void TestDesktopWithoutX11::hotkeysDoNotRegister()
@@ -21,6 +24,15 @@ void TestDesktopWithoutX11::hotkeysDoNotRegister()
     const std::unique_ptr<GlobalHotkeys> hotkeys = CreateSystemGlobalHotkeys();
     QVERIFY(!hotkeys->Register(1, 'U'));
     hotkeys->Unregister(1);
+}
+
+void TestDesktopWithoutX11::keystrokesAreNotAvailable()
+{
+    const std::unique_ptr<KeystrokeSender> sender = CreateSystemKeystrokeSender();
+    RecordingClipboard clipboard;
+    QVERIFY(!sender->IsAvailable());
+    QVERIFY(!sender->Send(KeystrokeSequence().PutOnClipboard(clipboard, QStringLiteral("user")).Press(Keystroke::CtrlV)));
+    QVERIFY(clipboard.History().isEmpty());
 }
 
 QTEST_MAIN(TestDesktopWithoutX11)
