@@ -9,9 +9,6 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 
-// Xlib's macros clash with Qt's names: include it after every Qt header.
-
-#include <X11/Xlib.h>
 #include <xcb/xcb.h>
 
 #include <array>
@@ -59,7 +56,7 @@ public:
         Unregister(id);
         if (!m_x11.IsOpen())
             return false;
-        const xcb_keycode_t keycode = KeycodeOf(key);
+        const xcb_keycode_t keycode = m_x11.KeycodeOf(HotkeyKeys::X11Keysym(key));
         if (keycode == 0 || HolderOf(keycode) != m_grabs.end())
             return false;
         if (!Grab(keycode))
@@ -105,12 +102,6 @@ private:
         int key;
         xcb_keycode_t keycode;
     };
-
-    xcb_keycode_t KeycodeOf(int key) const
-    {
-        const std::uint32_t keysym = HotkeyKeys::X11Keysym(key);
-        return keysym == NoSymbol ? 0 : XKeysymToKeycode(m_x11.display, keysym);
-    }
 
     std::map<int, KeyGrab>::const_iterator HolderOf(xcb_keycode_t keycode) const
     {

@@ -2,7 +2,6 @@
 
 #include "platform/X11Connection.h"
 
-// Xlib's macros clash with Qt's names: include it after every Qt header.
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -30,8 +29,8 @@ class X11KeyEventSink final : public KeyEventSink
 {
 public:
     X11KeyEventSink()
-        : m_display(X11Connection::OfApplication().display)
-        , m_available(HasXTest(m_display))
+        : m_x11(X11Connection::OfApplication())
+        , m_available(HasXTest(m_x11.display))
     {
     }
 
@@ -41,15 +40,15 @@ public:
     {
         if (!m_available)
             return;
-        const KeyCode keycode = XKeysymToKeycode(m_display, KeysymOf(key));
+        const xcb_keycode_t keycode = m_x11.KeycodeOf(KeysymOf(key));
         if (keycode == 0)
             return;
-        XTestFakeKeyEvent(m_display, keycode, down ? True : False, CurrentTime);
-        XFlush(m_display);
+        XTestFakeKeyEvent(m_x11.display, keycode, down ? True : False, CurrentTime);
+        XFlush(m_x11.display);
     }
 
 private:
-    Display *m_display;
+    X11Connection m_x11;
     bool m_available;
 };
 

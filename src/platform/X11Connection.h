@@ -2,6 +2,8 @@
 
 #include <xcb/xcb.h>
 
+#include <cstdint>
+
 typedef struct _XDisplay Display;
 
 // The application's own connection to the X server, borrowed from Qt. Closed (all null) when
@@ -13,6 +15,11 @@ struct X11Connection
     xcb_window_t root = XCB_WINDOW_NONE;
 
     bool IsOpen() const { return display != nullptr && connection != nullptr; }
+
+    // The key that types `keysym` in the server's current keyboard mapping, or 0 when none does.
+    // Asked of the server each time: Xlib's cached mapping would miss layout changes, since Qt
+    // reads the events that announce them.
+    xcb_keycode_t KeycodeOf(std::uint32_t keysym) const;
 
     // The QGuiApplication must exist.
     static X11Connection OfApplication();

@@ -5,6 +5,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdlib>
 #include <initializer_list>
 #include <memory>
@@ -34,6 +35,7 @@ private Q_SLOTS:
     void keyHeldByAnotherProgramFails_data();
     void keyHeldByAnotherProgramFails();
     void keyIsNotRegisteredTwice();
+    void followsAChangedKeyboardMapping();
 
 private:
     void Type(std::initializer_list<KeySym> keys);
@@ -244,6 +246,41 @@ void TestGlobalHotkeysX11::keyIsNotRegisteredTwice()
     Type({XK_Alt_L, XK_d});
     QVERIFY(pressed.wait());
     QCOMPARE(pressed.at(0), (QVariantList{1, int('D')}));
+}
+
+void TestGlobalHotkeysX11::followsAChangedKeyboardMapping()
+{
+    // Gives the keypad separator, which the default keymap lacks, a free keycode.
+    int first = 0, last = 0, perKeycode = 0;
+    XDisplayKeycodes(m_typist, &first, &last);
+    KeySym *mapping = XGetKeyboardMapping(m_typist, KeyCode(first), last - first + 1, &perKeycode);
+    int freeKeycode = 0;
+    for (int keycode = last; keycode >= first && freeKeycode == 0; --keycode) {
+        const KeySym *symbols = mapping + (keycode - first) * perKeycode;
+        if (std::all_of(symbols, symbols + perKeycode, [](KeySym symbol) { return symbol == NoSymbol; }))
+            freeKeycode = keycode;
+    }
+    XFree(mapping);
+    QVERIFY(freeKeycode != 0);
+    QCOMPARE(XKeysymToKeycode(m_typist, XK_KP_Separator), KeyCode(0));
+
+    const std::unique_ptr<GlobalHotkeys> hotkeys = CreateSystemGlobalHotkeys();
+    QSignalSpy pressed(hotkeys.get(), &GlobalHotkeys::Pressed);
+    QVERIFY(!hotkeys->Register(1, 'l'));
+
+    KeySym separator = XK_KP_Separator;
+    XChangeKeyboardMapping(m_typist, freeKeycode, 1, &separator, 1);
+    const auto restore = qScopeGuard([&] {
+        KeySym none = NoSymbol;
+        XChangeKeyboardMapping(m_typist, freeKeycode, 1, &none, 1);
+        XSync(m_typist, False);
+    });
+    XSync(m_typist, False);
+
+    QVERIFY(hotkeys->Register(1, 'l'));
+    Type({XK_Alt_L, XK_KP_Separator});
+    QVERIFY(pressed.wait());
+    QCOMPARE(pressed.at(0), (QVariantList{1, int('l')}));
 }
 
 QTEST_MAIN(TestGlobalHotkeysX11)
