@@ -1,0 +1,167 @@
+#include "ui/dialogs/DisplayFindsDialog.h"
+
+#include "store/PasswordData.h"
+#include "store/PasswordDataHolder.h"
+#include "store/Windows1252.h"
+#include "supervision/ExpiryDay.h"
+#include "ui/common/FoundEntriesHost.h"
+#include "ui_DisplayFindsDialog.h"
+
+#include <QDate>
+#include <QEvent>
+#include <QPushButton>
+#include <QScreen>
+
+#include <algorithm>
+
+namespace {
+
+QString Text(const QByteArray &bytes)
+{
+    return Windows1252::Decode(bytes);
+}
+
+QStringList InfoText(const PasswordData &entry)
+{
+    QStringList lines;
+    for (const QByteArray &line : entry.GetInfoLines())
+        lines.append(Text(line));
+    return lines;
+}
+
+// The entries behind a removed one have moved up by one row in the main list.
+void ForgetRemovedSource(PasswordDataHolder &results, int removedSource)
+{
+    for (int i = 0; i < results.GetCount(); ++i) {
+        PasswordData *copy = results.Get(i);
+        if (copy->GetSourcePosition() > removedSource)
+            copy->SetSourcePosition(copy->GetSourcePosition() - 1);
+    }
+}
+
+}
+
+TDisplayFindsDlg::TDisplayFindsDlg(const QString &title, PasswordDataHolder &results, FoundEntriesHost &host,
+                                   QWidget *owner)
+    : QDialog(owner), m_ui(std::make_unique<Ui::TDisplayFindsDlg>()), m_results(results), m_host(host)
+{
+    m_ui->setupUi(this);
+    if (title != kDefaultTitle)
+        setWindowTitle(title);
+
+    connect(m_ui->EditButton, &QPushButton::clicked, this, &TDisplayFindsDlg::EditButtonClick);
+    connect(m_ui->RemoveButton, &QPushButton::clicked, this, &TDisplayFindsDlg::RemoveButtonClick);
+    connect(m_ui->PreviousButton, &QPushButton::clicked, this, &TDisplayFindsDlg::PreviousButtonClick);
+    connect(m_ui->NextButton, &QPushButton::clicked, this, &TDisplayFindsDlg::NextButtonClick);
+    connect(m_ui->CloseButton, &QPushButton::clicked, this, &QDialog::reject);
+
+    ShowCurrentResult();
+    // Highlighted again each time the browser becomes active.
+    m_ui->InfoRichNonEdit->ResetLinkFormatting();
+    UpdateButtonStates();
+    (m_ui->NextButton->isEnabled() ? m_ui->NextButton : m_ui->CloseButton)->setFocus();
+    PlaceOnScreen();
+}
+
+TDisplayFindsDlg::~TDisplayFindsDlg() = default;
+
+void TDisplayFindsDlg::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        m_ui->InfoRichNonEdit->ScanLinks();
+}
+
+const PasswordData *TDisplayFindsDlg::CurrentResult() const
+{
+    return m_results.Get(m_position);
+}
+
+void TDisplayFindsDlg::ShowCurrentResult()
+{
+    const PasswordData *shown = CurrentResult();
+    if (!shown)
+        return;
+    m_ui->DescriptionNonEdit->setText(Text(shown->GetDescription()));
+    m_ui->UserNameNonEdit->setText(Text(shown->GetUserName()));
+    m_ui->PasswordNonEdit->setText(Text(shown->GetPassword()));
+    // Setting the text scans it for links.
+    m_ui->InfoRichNonEdit->SetInfoLines(InfoText(*shown));
+    m_ui->UseExpiryDateCheckBox->setChecked(shown->HasExpiryDate());
+    m_ui->ExpiryDatePicker->setDate(shown->HasExpiryDate() ? DateFromExpiryDay(shown->GetExpiryDay())
+                                                           : QDate::currentDate());
+    m_host.SelectEntry(shown->GetSourcePosition());
+}
+
+void TDisplayFindsDlg::UpdateButtonStates()
+{
+    const int count = m_results.GetCount();
+    m_ui->PreviousButton->setEnabled(count >= 2 && m_position > 0);
+    m_ui->NextButton->setEnabled(count >= 2 && m_position < count - 1);
+}
+
+// Centred on the screen rather than on the owner, which may be hidden in the tray.
+void TDisplayFindsDlg::PlaceOnScreen()
+{
+    const QScreen *screen = this->screen();
+    if (!screen)
+        return;
+    const QRect area = screen->geometry();
+    move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+}
+
+void TDisplayFindsDlg::EditButtonClick()
+{
+    const PasswordData *shown = CurrentResult();
+    if (!shown)
+        return;
+    const int source = shown->GetSourcePosition();
+    m_host.SelectEntry(source);
+    if (!m_host.EditSelectedEntry()) {
+        m_ui->InfoRichNonEdit->ScanLinks();
+        return;
+    }
+    // The edit replaced the entry in place, so the main list holds the new data at the
+    // same row. The result stays even if it no longer meets the criteria.
+    if (std::unique_ptr<PasswordData> fresh = m_host.MakeEntryCopy(source)) {
+        m_results.Insert(m_position, std::move(fresh));
+        m_results.Remove(m_position + 1);
+    }
+    ShowCurrentResult();
+}
+
+void TDisplayFindsDlg::RemoveButtonClick()
+{
+    const PasswordData *shown = CurrentResult();
+    if (!shown)
+        return;
+    const int source = shown->GetSourcePosition();
+    m_host.SelectEntry(source);
+    if (!m_host.RemoveSelectedEntry()) {
+        ShowCurrentResult();
+        return;
+    }
+    m_results.Remove(m_position);
+    if (m_results.GetCount() == 0) {
+        reject();
+        return;
+    }
+    m_position = std::min(m_position, m_results.GetCount() - 1);
+    ForgetRemovedSource(m_results, source);
+    ShowCurrentResult();
+    UpdateButtonStates();
+}
+
+void TDisplayFindsDlg::PreviousButtonClick()
+{
+    --m_position;
+    ShowCurrentResult();
+    UpdateButtonStates();
+}
+
+void TDisplayFindsDlg::NextButtonClick()
+{
+    ++m_position;
+    ShowCurrentResult();
+    UpdateButtonStates();
+}
