@@ -11,9 +11,10 @@
 #include <QPushButton>
 #include <QTest>
 
-namespace {
-
 using FindAction = std::function<void(TFindEntryDialog *)>;
+Q_DECLARE_METATYPE(FindAction)
+
+namespace {
 
 QWidget *NextTabStop(const QWidget *widget)
 {
@@ -222,7 +223,6 @@ private Q_SLOTS:
     }
 };
 
-Q_DECLARE_METATYPE(FindAction)
 
 QTEST_MAIN(TestFindEntryDialog)
 #include "tst_FindEntryDialog.moc"
