@@ -1,17 +1,65 @@
 #include "ui/dialogs/AddUserPasswordDialog.h"
 
 #include "platform/MessageBoxes.h"
+#include "store/Windows1252.h"
 #include "supervision/ExpiryDay.h"
 #include "ui/common/LinkedInfoTextBox.h"
 #include "ui/dialogs/UpdatingThread.h"
 #include "ui_AddUserPasswordDialog.h"
 
+#include <QByteArray>
 #include <QHideEvent>
 #include <QLocale>
 #include <QScreen>
 #include <QShowEvent>
+#include <QTextCursor>
+
+#include <utility>
 
 namespace {
+
+// Where the first character that Windows-1252 cannot hold starts, or -1 when all fit;
+// `error` then tells the user which character it is.
+qsizetype FirstUnstorable(const QString &text, QString *error)
+{
+    QByteArray bytes;
+    if (Windows1252::Encode(text, &bytes, error))
+        return -1;
+    // The shortest failing prefix ends with it; huge info texts are searched by halves.
+    qsizetype fitting = 0;
+    qsizetype failing = text.size();
+    while (failing - fitting > 1) {
+        const qsizetype middle = fitting + (failing - fitting) / 2;
+        if (Windows1252::Encode(QStringView(text).left(middle), &bytes))
+            fitting = middle;
+        else
+            failing = middle;
+    }
+    return failing - 1;
+}
+
+// Units the character at `position` takes: two for one outside the basic plane.
+int CharacterLength(const QString &text, qsizetype position)
+{
+    const bool pair = position + 1 < text.size() && text[position].isHighSurrogate()
+        && text[position + 1].isLowSurrogate();
+    return pair ? 2 : 1;
+}
+
+// The field's name as its label shows it, without the colon.
+QString FieldName(const QLabel *label)
+{
+    QString name = label->text();
+    name.remove(QLatin1Char(':'));
+    return name;
+}
+
+void ShowUnstorable(const QString &error, const QString &fieldName, QWidget *parent)
+{
+    MessageBoxes::Show(QStringLiteral("Unsupported character!"),
+                       error + QStringLiteral("\r\nPlease replace it in the field \"%1\".").arg(fieldName),
+                       MessageBoxes::Icon::Warning, MessageBoxes::Buttons::Ok, parent);
+}
 
 constexpr int kDefaultExpiryDays = 30;
 
@@ -154,6 +202,8 @@ void TAddDialog::hideEvent(QHideEvent *event)
 // Add and Save: the caller reads the fields once the dialog has closed.
 void TAddDialog::AddOrSaveButtonClick()
 {
+    if (RefuseUnstorableText())
+        return;
     m_accepted = true;
     accept();
 }
@@ -181,6 +231,39 @@ void TAddDialog::GeneratePasswordButtonClick()
             return;
     }
     m_ui->PasswordEdit->setText(password);
+}
+
+// Tells the user about the first character the datafile cannot hold and selects it, so
+// that nothing is stored changed; true when there was one.
+bool TAddDialog::RefuseUnstorableText()
+{
+    QString error;
+    const std::pair<QLineEdit *, QLabel *> fields[] = {{m_ui->DescriptionEdit, m_ui->DescriptionText},
+                                                       {m_ui->UserNameEdit, m_ui->UserNameText},
+                                                       {m_ui->PasswordEdit, m_ui->PasswordText}};
+    for (const auto &[edit, label] : fields) {
+        const QString text = edit->text();
+        const qsizetype position = FirstUnstorable(text, &error);
+        if (position < 0)
+            continue;
+        edit->setSelection(int(position), CharacterLength(text, position));
+        edit->setFocus();
+        ShowUnstorable(error, FieldName(label), this);
+        return true;
+    }
+
+    LinkedInfoTextBox *box = m_ui->InfoRichEdit;
+    const QString info = box->GetInfoText();
+    const qsizetype position = FirstUnstorable(info, &error);
+    if (position < 0)
+        return false;
+    QTextCursor cursor(box->document());
+    cursor.setPosition(int(position));
+    cursor.setPosition(int(position) + CharacterLength(info, position), QTextCursor::KeepAnchor);
+    box->setTextCursor(cursor);
+    box->setFocus();
+    ShowUnstorable(error, FieldName(m_ui->AdditionalInfoText), this);
+    return true;
 }
 
 // Centred on the screen rather than on the owner, which may be hidden in the tray.

@@ -21,6 +21,8 @@ class TAddDialog;
 // The modal editor for a new or a changed entry: description, user name, password, the
 // additional info with its links, and an optional expiry date. It only collects text; the
 // caller fills it, shows it, reads it back after the modal show and builds the entry.
+// The one thing it refuses is text the datafile cannot hold: Add and Save then say which
+// character is at fault, select it and keep the dialog open.
 class TAddDialog : public QDialog
 {
     Q_OBJECT
@@ -68,6 +70,7 @@ private:
     void UseExpiryDateCheckBoxClick();
     void GeneratePasswordButtonClick();
     void AddOrSaveButtonClick();
+    bool RefuseUnstorableText();
     void CentreOnScreen();
 
     std::unique_ptr<Ui::TAddDialog> m_ui;

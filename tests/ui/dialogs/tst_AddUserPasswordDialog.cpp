@@ -78,6 +78,8 @@ private Q_SLOTS:
     void expiryDateChangedByDays();
     void generatePassword_data();
     void generatePassword();
+    void refusesUnstorableText_data();
+    void refusesUnstorableText();
     void infoTextCopiesAndOpensLinks();
     void tickRemovesHighlightingOnlyAfterLinksFound();
     void tickerRunsWhileShownOnly();
@@ -387,6 +389,77 @@ void TestAddUserPasswordDialog::generatePassword()
          QStringLiteral("A password already exists.\r\nDo you want to overwrite the\r\ncurrent password?\r\n"),
          MessageBoxes::Icon::Warning, MessageBoxes::Buttons::YesNo}};
     QCOMPARE(MessageBoxes::Testing::Shown(), asked ? expected : QList<MessageBoxes::Testing::ShownBox>());
+}
+
+void TestAddUserPasswordDialog::refusesUnstorableText_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("description") << "DescriptionEdit" << QStringLiteral("Bank ✓ ok") << QStringLiteral("✓")
+                                 << QStringLiteral("The character \"✓\" (U+2713) cannot be stored: the datafile holds "
+                                                   "Windows-1252 text only.\r\nPlease replace it in the field "
+                                                   "\"Description\".");
+    QTest::newRow("user name: emoji") << "UserNameEdit" << QStringLiteral("jane😀") << QStringLiteral("😀")
+                                      << QStringLiteral("The character \"😀\" (U+1F600) cannot be stored: the "
+                                                        "datafile holds Windows-1252 text only.\r\nPlease replace it "
+                                                        "in the field \"User name\".");
+    QTest::newRow("password") << "PasswordEdit" << QStringLiteral("pa€ssωrd") << QStringLiteral("ω")
+                              << QStringLiteral("The character \"ω\" (U+03C9) cannot be stored: the datafile holds "
+                                                "Windows-1252 text only.\r\nPlease replace it in the field "
+                                                "\"Password\".");
+    QString huge;
+    for (int i = 0; i < 20000; ++i)
+        huge += QStringLiteral("www.example%1.com line\n").arg(i);
+    huge += QStringLiteral("last → line");
+    QTest::newRow("huge info text") << "InfoRichEdit" << huge << QStringLiteral("→")
+                                    << QStringLiteral("The character \"→\" (U+2192) cannot be stored: the datafile "
+                                                      "holds Windows-1252 text only.\r\nPlease replace it in the "
+                                                      "field \"Additional info\".");
+}
+
+// Nothing is stored changed: the dialog stays open with the character selected, and
+// accepts once the user has replaced it.
+void TestAddUserPasswordDialog::refusesUnstorableText()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(QString, selected);
+    QFETCH(QString, message);
+
+    const auto dialog = MakeDialog(true);
+    ShowDialog(*dialog);
+    dialog->SetDescriptionText(QStringLiteral("Bank"));
+    dialog->SetInfoLines({QStringLiteral("café, naïve – “fine” €")});
+    auto *edit = dialog->findChild<QLineEdit *>(field);
+    LinkedInfoTextBox *info = dialog->InfoRichEdit();
+    if (edit)
+        edit->setText(text);
+    else
+        info->setPlainText(text);
+
+    MessageBoxes::Testing::QueueAnswer(MessageBoxes::Answer::Ok);
+    Click(*dialog, "SaveButton");
+
+    QVERIFY(dialog->isVisible());
+    QVERIFY(!dialog->IsAccepted());
+    QCOMPARE(MessageBoxes::Testing::Shown(),
+             QList<MessageBoxes::Testing::ShownBox>({{QStringLiteral("Unsupported character!"), message,
+                                                      MessageBoxes::Icon::Warning, MessageBoxes::Buttons::Ok}}));
+    QCOMPARE(dialog->focusWidget(), dialog->findChild<QWidget *>(field));
+    QCOMPARE(edit ? edit->selectedText() : info->textCursor().selectedText(), selected);
+    QCOMPARE(edit ? edit->text() : info->toPlainText(), text);
+
+    if (edit)
+        edit->setText(QStringLiteral("fixed"));
+    else
+        info->setPlainText(QStringLiteral("fixed"));
+    Click(*dialog, "SaveButton");
+    QVERIFY(dialog->IsAccepted());
+    QVERIFY(dialog->isHidden());
+    QCOMPARE(MessageBoxes::Testing::Shown().size(), 1);
 }
 
 void TestAddUserPasswordDialog::infoTextCopiesAndOpensLinks()
