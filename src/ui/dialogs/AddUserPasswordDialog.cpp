@@ -13,10 +13,31 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QTextCursor>
+#include <QValidator>
 
 #include <utility>
 
 namespace {
+
+// The datafile keeps every field on a line of its own, so a line break pasted into one of
+// the single-line edits would split the entry. The edits drop them, as web forms do.
+class SingleLine final : public QValidator
+{
+public:
+    using QValidator::QValidator;
+
+    State validate(QString &text, int &position) const override
+    {
+        for (qsizetype i = text.size() - 1; i >= 0; --i) {
+            if (text[i] == QLatin1Char('\n') || text[i] == QLatin1Char('\r')) {
+                text.remove(i, 1);
+                if (i < position)
+                    --position;
+            }
+        }
+        return Acceptable;
+    }
+};
 
 // Where the first character that Windows-1252 cannot hold starts, or -1 when all fit;
 // `error` then tells the user which character it is.
@@ -77,6 +98,8 @@ TAddDialog::TAddDialog(QWidget *owner, const QString &caption, bool editMode, Sh
     setWindowTitle(caption);
     setFixedSize(size());
 
+    for (QLineEdit *edit : {m_ui->DescriptionEdit, m_ui->UserNameEdit, m_ui->PasswordEdit})
+        edit->setValidator(new SingleLine(edit));
     m_ui->InfoRichEdit->SetShell(shell);
     m_ui->InfoRichEdit->SetCopyMode(LinkedInfoTextBox::CopyMode::Standard);
 

@@ -80,6 +80,8 @@ private Q_SLOTS:
     void generatePassword();
     void refusesUnstorableText_data();
     void refusesUnstorableText();
+    void fieldsDropLineBreaks_data();
+    void fieldsDropLineBreaks();
     void infoTextCopiesAndOpensLinks();
     void tickRemovesHighlightingOnlyAfterLinksFound();
     void tickerRunsWhileShownOnly();
@@ -460,6 +462,38 @@ void TestAddUserPasswordDialog::refusesUnstorableText()
     QVERIFY(dialog->IsAccepted());
     QVERIFY(dialog->isHidden());
     QCOMPARE(MessageBoxes::Testing::Shown().size(), 1);
+}
+
+void TestAddUserPasswordDialog::fieldsDropLineBreaks_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::newRow("description") << "DescriptionEdit";
+    QTest::newRow("user name") << "UserNameEdit";
+    QTest::newRow("password") << "PasswordEdit";
+}
+
+// Each field is one line of the datafile: a pasted line break would split the entry.
+void TestAddUserPasswordDialog::fieldsDropLineBreaks()
+{
+    QFETCH(QString, field);
+
+    const auto dialog = MakeDialog(false);
+    ShowDialog(*dialog);
+    auto *edit = dialog->findChild<QLineEdit *>(field);
+
+    edit->setText(QStringLiteral("XY"));
+    edit->setCursorPosition(1);
+    QApplication::clipboard()->setText(QStringLiteral("\r\na b\r\nc\n"));
+    edit->paste();
+    QCOMPARE(edit->text(), QStringLiteral("Xa bcY"));
+    QCOMPARE(edit->cursorPosition(), 5);
+
+    dialog->SetDescriptionText(QStringLiteral("one\ntwo"));
+    dialog->SetUserNameText(QStringLiteral("one\r\ntwo"));
+    dialog->SetPasswordText(QStringLiteral("one\rtwo"));
+    QCOMPARE(dialog->GetDescriptionText(), QStringLiteral("onetwo"));
+    QCOMPARE(dialog->GetUserNameText(), QStringLiteral("onetwo"));
+    QCOMPARE(dialog->GetPasswordText(), QStringLiteral("onetwo"));
 }
 
 void TestAddUserPasswordDialog::infoTextCopiesAndOpensLinks()
