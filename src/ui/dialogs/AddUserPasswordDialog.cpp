@@ -1,0 +1,297 @@
+#include "ui/dialogs/AddUserPasswordDialog.h"
+
+#include "platform/MessageBoxes.h"
+#include "store/Windows1252.h"
+#include "supervision/ExpiryDay.h"
+#include "ui/common/LinkedInfoTextBox.h"
+#include "ui/dialogs/UpdatingThread.h"
+#include "ui_AddUserPasswordDialog.h"
+
+#include <QByteArray>
+#include <QHideEvent>
+#include <QLocale>
+#include <QScreen>
+#include <QShowEvent>
+#include <QTextCursor>
+#include <QValidator>
+
+#include <utility>
+
+namespace {
+
+// The datafile keeps every field on a line of its own, so a line break pasted into one of
+// the single-line edits would split the entry. The edits drop them, as web forms do.
+class SingleLine final : public QValidator
+{
+public:
+    using QValidator::QValidator;
+
+    State validate(QString &text, int &position) const override
+    {
+        for (qsizetype i = text.size() - 1; i >= 0; --i) {
+            if (text[i] == QLatin1Char('\n') || text[i] == QLatin1Char('\r')) {
+                text.remove(i, 1);
+                if (i < position)
+                    --position;
+            }
+        }
+        return Acceptable;
+    }
+};
+
+// Where the first character that Windows-1252 cannot hold starts, or -1 when all fit;
+// `error` then tells the user which character it is.
+qsizetype FirstUnstorable(const QString &text, QString *error)
+{
+    QByteArray bytes;
+    if (Windows1252::Encode(text, &bytes, error))
+        return -1;
+    // The shortest failing prefix ends with it; huge info texts are searched by halves.
+    qsizetype fitting = 0;
+    qsizetype failing = text.size();
+    while (failing - fitting > 1) {
+        const qsizetype middle = fitting + (failing - fitting) / 2;
+        if (Windows1252::Encode(QStringView(text).left(middle), &bytes))
+            fitting = middle;
+        else
+            failing = middle;
+    }
+    return failing - 1;
+}
+
+// Units the character at `position` takes: two for one outside the basic plane.
+int CharacterLength(const QString &text, qsizetype position)
+{
+    const bool pair = position + 1 < text.size() && text[position].isHighSurrogate()
+        && text[position + 1].isLowSurrogate();
+    return pair ? 2 : 1;
+}
+
+// The field's name as its label shows it, without the colon.
+QString FieldName(const QLabel *label)
+{
+    QString name = label->text();
+    name.remove(QLatin1Char(':'));
+    return name;
+}
+
+void ShowUnstorable(const QString &error, const QString &fieldName, QWidget *parent)
+{
+    MessageBoxes::Show(QStringLiteral("Unsupported character!"),
+                       error + QStringLiteral("\r\nPlease replace it in the field \"%1\".").arg(fieldName),
+                       MessageBoxes::Icon::Warning, MessageBoxes::Buttons::Ok, parent);
+}
+
+constexpr int kDefaultExpiryDays = 30;
+
+}
+
+TAddDialog::TAddDialog(QWidget *owner, const QString &caption, bool editMode, Shell &shell, RandomSource &random,
+                       QDate today, std::chrono::milliseconds tickInterval)
+    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                         | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      m_ui(std::make_unique<Ui::TAddDialog>()),
+      m_random(random),
+      m_tickInterval(tickInterval)
+{
+    m_ui->setupUi(this);
+    setWindowTitle(caption);
+    setFixedSize(size());
+
+    for (QLineEdit *edit : {m_ui->DescriptionEdit, m_ui->UserNameEdit, m_ui->PasswordEdit})
+        edit->setValidator(new SingleLine(edit));
+    m_ui->InfoRichEdit->SetShell(shell);
+    m_ui->InfoRichEdit->SetCopyMode(LinkedInfoTextBox::CopyMode::Standard);
+
+    m_ui->AddButton->setVisible(!editMode);
+    m_ui->AddButton->setDefault(!editMode);
+    m_ui->SaveButton->setVisible(editMode);
+    m_ui->SaveButton->setDefault(editMode);
+
+    QDateEdit *picker = m_ui->ExpiryDatePicker;
+    picker->setDisplayFormat(picker->locale().dateFormat(QLocale::ShortFormat));
+    // Earlier days have negative numbers, and day -1 means "no expiry date" in the datafile.
+    picker->setMinimumDate(DateFromExpiryDay(0));
+
+    connect(m_ui->AddButton, &QPushButton::clicked, this, &TAddDialog::AddOrSaveButtonClick);
+    connect(m_ui->SaveButton, &QPushButton::clicked, this, &TAddDialog::AddOrSaveButtonClick);
+    connect(m_ui->CancelButton, &QPushButton::clicked, this, &TAddDialog::CancelButtonClick);
+    connect(m_ui->UseExpiryDateCheckBox, &QCheckBox::toggled, this, &TAddDialog::UseExpiryDateCheckBoxClick);
+    connect(m_ui->GeneratePasswordButton, &QPushButton::clicked, this, &TAddDialog::GeneratePasswordButtonClick);
+
+    SetUseExpiryDate(false);
+    SetReferenceDate(today.addDays(kDefaultExpiryDays));
+    CentreOnScreen();
+}
+
+TAddDialog::~TAddDialog() = default;
+
+void TAddDialog::SetDescriptionText(const QString &text)
+{
+    m_ui->DescriptionEdit->setText(text);
+}
+
+void TAddDialog::SetUserNameText(const QString &text)
+{
+    m_ui->UserNameEdit->setText(text);
+}
+
+void TAddDialog::SetPasswordText(const QString &text)
+{
+    m_ui->PasswordEdit->setText(text);
+}
+
+void TAddDialog::SetInfoLines(const QStringList &lines)
+{
+    m_ui->InfoRichEdit->SetInfoLines(lines);
+}
+
+void TAddDialog::SetUseExpiryDate(bool use)
+{
+    m_ui->UseExpiryDateCheckBox->setChecked(use);
+    UseExpiryDateCheckBoxClick();
+}
+
+void TAddDialog::SetReferenceDate(const QDate &date)
+{
+    m_referenceDate = date;
+    m_ui->ExpiryDatePicker->setDate(date);
+}
+
+bool TAddDialog::IsExpiryDateChanged() const
+{
+    return GetExpiryDate() != m_referenceDate;
+}
+
+QString TAddDialog::GetDescriptionText() const
+{
+    return m_ui->DescriptionEdit->text();
+}
+
+QString TAddDialog::GetUserNameText() const
+{
+    return m_ui->UserNameEdit->text();
+}
+
+QString TAddDialog::GetPasswordText() const
+{
+    return m_ui->PasswordEdit->text();
+}
+
+QStringList TAddDialog::GetInfoLines() const
+{
+    return m_ui->InfoRichEdit->GetInfoLines();
+}
+
+bool TAddDialog::IsUseExpiryDate() const
+{
+    return m_ui->UseExpiryDateCheckBox->isChecked();
+}
+
+QDate TAddDialog::GetExpiryDate() const
+{
+    return m_ui->ExpiryDatePicker->date();
+}
+
+qint32 TAddDialog::GetExpiryDay() const
+{
+    return ExpiryDayFromDate(GetExpiryDate());
+}
+
+LinkedInfoTextBox *TAddDialog::InfoRichEdit() const
+{
+    return m_ui->InfoRichEdit;
+}
+
+// The ticker runs exactly while the dialog is on screen; a minimised dialog keeps it.
+void TAddDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous() || m_ticker)
+        return;
+    m_ticker = std::make_unique<UpdateThread>(true, std::make_unique<UpdatingThread>(*this), m_tickInterval);
+    m_ticker->SetPriority(QThread::LowestPriority);
+    m_ticker->Start();
+}
+
+// Every way of closing hides the dialog; once the ticker is gone no tick reaches it.
+void TAddDialog::hideEvent(QHideEvent *event)
+{
+    if (!event->spontaneous())
+        m_ticker.reset();
+    QDialog::hideEvent(event);
+}
+
+// Add and Save: the caller reads the fields once the dialog has closed.
+void TAddDialog::AddOrSaveButtonClick()
+{
+    if (RefuseUnstorableText())
+        return;
+    m_accepted = true;
+    accept();
+}
+
+void TAddDialog::CancelButtonClick()
+{
+    m_accepted = false;
+    reject();
+}
+
+void TAddDialog::UseExpiryDateCheckBoxClick()
+{
+    m_ui->ExpiryDatePicker->setEnabled(m_ui->UseExpiryDateCheckBox->isChecked());
+}
+
+void TAddDialog::GeneratePasswordButtonClick()
+{
+    const QString password = PasswordGenerator(m_random).Generate();
+    if (!m_ui->PasswordEdit->text().isEmpty()) {
+        const MessageBoxes::Answer answer = MessageBoxes::Show(
+            QStringLiteral("Overwrite password?"),
+            QStringLiteral("A password already exists.\r\nDo you want to overwrite the\r\ncurrent password?\r\n"),
+            MessageBoxes::Icon::Warning, MessageBoxes::Buttons::YesNo, this);
+        if (answer != MessageBoxes::Answer::Yes)
+            return;
+    }
+    m_ui->PasswordEdit->setText(password);
+}
+
+// Tells the user about the first character the datafile cannot hold and selects it, so
+// that nothing is stored changed; true when there was one.
+bool TAddDialog::RefuseUnstorableText()
+{
+    QString error;
+    const std::pair<QLineEdit *, QLabel *> fields[] = {{m_ui->DescriptionEdit, m_ui->DescriptionText},
+                                                       {m_ui->UserNameEdit, m_ui->UserNameText},
+                                                       {m_ui->PasswordEdit, m_ui->PasswordText}};
+    for (const auto &[edit, label] : fields) {
+        const QString text = edit->text();
+        const qsizetype position = FirstUnstorable(text, &error);
+        if (position < 0)
+            continue;
+        edit->setSelection(int(position), CharacterLength(text, position));
+        edit->setFocus();
+        ShowUnstorable(error, FieldName(label), this);
+        return true;
+    }
+
+    LinkedInfoTextBox *box = m_ui->InfoRichEdit;
+    const QString info = box->GetInfoText();
+    const qsizetype position = FirstUnstorable(info, &error);
+    if (position < 0)
+        return false;
+    QTextCursor cursor(box->document());
+    cursor.setPosition(int(position));
+    cursor.setPosition(int(position) + CharacterLength(info, position), QTextCursor::KeepAnchor);
+    box->setTextCursor(cursor);
+    box->setFocus();
+    ShowUnstorable(error, FieldName(m_ui->AdditionalInfoText), this);
+    return true;
+}
+
+// Centred on the screen rather than on the owner, which may be hidden in the tray.
+void TAddDialog::CentreOnScreen()
+{
+    const QRect area = screen()->geometry();
+    move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+}
