@@ -1,6 +1,9 @@
 #include "platform/Clipboard.h"
+#include "platform/GlobalHotkeys.h"
+#include "platform/KeystrokeSender.h"
 #include "platform/Shell.h"
 #include "settings/RegistryManager.h"
+#include "supervision/Clock.h"
 #include "ui/main/SekrovaImpl.h"
 
 #include <QApplication>
@@ -16,12 +19,15 @@ int main(int argc, char *argv[])
     RegistryManager settings;
     SystemClipboard clipboard;
     SystemShell shell;
+    const auto hotkeys = CreateSystemGlobalHotkeys();
+    const auto keystrokes = CreateSystemKeystrokeSender();
     // The home folder stands where the desktop folder's parent did.
-    const MainWindowServices services{settings, clipboard, shell, QDir::homePath()};
+    const MainWindowServices services{settings,  clipboard, shell, *hotkeys, *keystrokes, std::make_shared<SystemClock>(),
+                                      QDir::homePath()};
 
     TMain window(services);
     if (!window.FormCreate(application.arguments().mid(1)))
         return 1;
-    window.show();
+    window.ShowAtStart();
     return QApplication::exec();
 }

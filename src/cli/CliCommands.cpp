@@ -5,6 +5,7 @@
 #include "cli/StderrNotifier.h"
 #include "store/ConvertedDatafile.h"
 #include "store/DatafileMarker.h"
+#include "store/ExpiryDay.h"
 #include "store/FileError.h"
 #include "store/ModificationStamp.h"
 #include "store/PasswordDataHolder.h"
@@ -149,8 +150,7 @@ QString ExpiryText(const PasswordData &entry)
 {
     if (!entry.HasExpiryDate())
         return QStringLiteral("none");
-    const QDate date = QDate(1899, 12, 30).addDays(entry.GetExpiryDay());
-    return QStringLiteral("%1 (%2)").arg(entry.GetExpiryDay()).arg(date.toString(Qt::ISODate));
+    return QStringLiteral("%1 (%2)").arg(entry.GetExpiryDay()).arg(DateFromExpiryDay(entry.GetExpiryDay()).toString(Qt::ISODate));
 }
 
 int Show(Command &command)

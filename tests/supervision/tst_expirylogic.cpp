@@ -1,6 +1,6 @@
 #include "store/PasswordData.h"
 #include "store/PasswordDataHolder.h"
-#include "supervision/ExpiryDay.h"
+#include "store/ExpiryDay.h"
 #include "supervision/ExpirySelection.h"
 #include "supervision/ExpiryWait.h"
 

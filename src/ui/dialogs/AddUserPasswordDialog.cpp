@@ -2,7 +2,7 @@
 
 #include "platform/MessageBoxes.h"
 #include "store/Windows1252.h"
-#include "supervision/ExpiryDay.h"
+#include "store/ExpiryDay.h"
 #include "ui/common/LinkedInfoTextBox.h"
 #include "ui/dialogs/UpdatingThread.h"
 #include "ui_AddUserPasswordDialog.h"

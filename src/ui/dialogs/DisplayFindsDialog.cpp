@@ -3,7 +3,7 @@
 #include "store/PasswordData.h"
 #include "store/PasswordDataHolder.h"
 #include "store/Windows1252.h"
-#include "supervision/ExpiryDay.h"
+#include "store/ExpiryDay.h"
 #include "ui/common/FoundEntriesHost.h"
 #include "ui_DisplayFindsDialog.h"
 

@@ -4,6 +4,7 @@
 #include "ui_TMain.h"
 
 #include <QAction>
+#include <QListView>
 
 void TMain::ConnectCommands()
 {
@@ -32,5 +33,24 @@ void TMain::ConnectCommands()
     on(m_ui->CopyUserNameButton, &TMain::CopyUserNameButtonClick);
     on(m_ui->EditCopyEntryMenu, &TMain::CopyUserNameButtonClick);
     on(m_ui->CopyPasswordButton, &TMain::CopyPasswordButtonClick);
+
+    for (QAction *action : {m_ui->AddEntryButton, m_ui->EditAddEntryMenu, m_ui->RightAddMenu})
+        on(action, &TMain::AddEntryButtonClick);
+    const auto edit = [this] { EditSelectedEntry(); };
+    for (QAction *action : {m_ui->EditEntryButton, m_ui->EditEditEntryMenu, m_ui->RightEditMenu})
+        connect(action, &QAction::triggered, this, edit);
+    connect(m_ui->DescriptionListBox, &QAbstractItemView::doubleClicked, this, edit);
+    on(m_ui->SendUserNameButton, &TMain::SendUserNameButtonClick);
+    on(m_ui->SendPasswordButton, &TMain::SendPasswordButtonClick);
+    on(m_ui->SendUsernameAndPasswordButton, &TMain::SendUsernameAndPasswordButtonClick);
+
+    on(m_ui->FindEntryButton, &TMain::FindEntryButtonClick);
+    on(m_ui->GeneratepasswordMenu, &TMain::GeneratepasswordMenuClick);
+    on(m_ui->FilePrintMenu, &TMain::FilePrintMenuClick);
+    on(m_ui->PrintDatabaseButton, &TMain::FilePrintMenuClick);
+    on(m_ui->FilePrinterSetupMenu, &TMain::FilePrinterSetupMenuClick);
+    on(m_ui->PrintSetupButton, &TMain::FilePrinterSetupMenuClick);
+    on(m_ui->HelpAboutSekrovaMenu, &TMain::HelpAboutSekrovaMenuClick);
+    on(m_ui->HelpHelptopicsMenu, &TMain::HelpHelptopicsMenuClick);
     on(m_ui->CloseButton, &TMain::FileExitMenuClick);
 }

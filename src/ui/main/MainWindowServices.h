@@ -2,7 +2,12 @@
 
 #include <QString>
 
+#include <memory>
+
 class Clipboard;
+class Clock;
+class GlobalHotkeys;
+class KeystrokeSender;
 class RegistryManager;
 class Shell;
 
@@ -13,6 +18,10 @@ struct MainWindowServices
     RegistryManager &settings;
     Clipboard &clipboard;
     Shell &shell;
+    GlobalHotkeys &hotkeys;
+    KeystrokeSender &keystrokes;
+    // "Today" for the expiry check and the daily wait.
+    std::shared_ptr<const Clock> clock;
     // Where a first run looks for and creates the default datafile.
     QString defaultFolder;
 };

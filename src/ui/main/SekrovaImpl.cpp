@@ -6,7 +6,9 @@
 #include "store/DatafileMarker.h"
 #include "store/PasswordDataHolder.h"
 #include "ui/common/LinkedInfoTextBox.h"
+#include "supervision/ExpirySupervisor.h"
 #include "ui/main/EntryListModel.h"
+#include "ui/print/ListingPrinter.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -42,7 +44,11 @@ TMain::TMain(const MainWindowServices &services, QWidget *parent)
     UpdateCommandStates();
 }
 
-TMain::~TMain() = default;
+TMain::~TMain()
+{
+    ReleaseHotkeys();
+    m_expirySupervisor.reset(); // stops it without waiting out its sleep
+}
 
 void TMain::BuildStatusBar()
 {

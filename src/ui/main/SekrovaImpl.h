@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/FileManager.h"
+#include "ui/common/FoundEntriesHost.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -11,6 +12,11 @@
 #include "ui/main/RecentFiles.h"
 
 class EntryListModel;
+class ExpirySupervisor;
+class KeystrokeSequence;
+class TAddDialog;
+class ListingPrinter;
+class QSystemTrayIcon;
 class PasswordData;
 class PasswordDataHolder;
 class QAction;
@@ -23,7 +29,7 @@ class TMain;
 
 // The main window: the list of entries on the left, the selected entry on the right.
 // Its code is spread over one file per concern; this one builds the window.
-class TMain : public QMainWindow
+class TMain : public QMainWindow, public FoundEntriesHost
 {
     Q_OBJECT
 
@@ -34,26 +40,55 @@ public:
     // Start-up: chooses the datafile, asks for its password and loads it. False when the
     // user gave up at a password prompt; the application is then quitting.
     bool FormCreate(const QStringList &arguments);
+    // Shows the window, or only the tray icon when the user chose to start minimized.
+    void ShowAtStart();
     void OpenDataFile(const QString &path);
 
     // The list and what it shows.
     void FillEntryList(int index, const PasswordDataHolder &holder);
     void RefreshEntryList();
     void ShowSelectedEntry();
-    void SelectEntry(int index);
+    void SelectEntry(int index) override;
     void UpdateCommandStates();
     void SetCaptions();
-    std::unique_ptr<PasswordData> MakeEntryCopy(int index) const;
+    std::unique_ptr<PasswordData> MakeEntryCopy(int index) const override;
     void ApplyMasking();
 
     // Entry commands.
-    bool RemoveSelectedEntry();
+    void AddEntryButtonClick();
+    bool EditSelectedEntry() override;
+    bool RemoveSelectedEntry() override;
     void CopyEntryButtonClick();
     void MoveEntryUpButtonClick();
     void MoveEntryDownButtonClick();
     void SortEntries(bool ascending);
     void CopyUserNameButtonClick();
     void CopyPasswordButtonClick();
+    void SendUserNameButtonClick();
+    void SendPasswordButtonClick();
+    void SendUsernameAndPasswordButtonClick();
+
+    // Commands that open a dialog of their own.
+    void FindEntryButtonClick();
+    void GeneratepasswordMenuClick();
+    void FilePrintMenuClick();
+    void FilePrinterSetupMenuClick();
+    void HelpAboutSekrovaMenuClick();
+    void HelpHelptopicsMenuClick();
+
+    // The expired-entries check: at start-up, on restore and every morning.
+    void CheckExpiredEntries();
+
+    // Tray icon, hotkeys and re-lock.
+    void MinimizeWindow();
+    void RestoreWindow();
+    void TrayIconRestore();
+    void TrayRestoreMenuClick();
+    void TrayCloseMenuClick();
+    void HotkeyPressed(int key);
+    void RegisterHotkeys();
+    void ReleaseHotkeys();
+    bool IsMinimized() const;
 
     // Datafile commands.
     void FileNewDatabaseMenuClick();
@@ -63,7 +98,7 @@ public:
     void ChangePasswordMenuClick();
     void FileExitMenuClick();
 
-    const PasswordDataHolder *Entries() const { return m_entries.get(); }
+    const PasswordDataHolder *Entries() const override { return m_entries.get(); }
     QString DatafilePath() const { return m_datafilePath; }
     bool IsDatafileLoaded() const { return m_datafileLoaded; }
     void SetPrinterAvailable(bool available) { m_printerAvailable = available; }
@@ -85,7 +120,14 @@ private:
     void UpdateRecentFiles(const QString &path, bool dropNewest);
     void PlaceWindow();
     void ConnectCommands();
+    void BuildTrayIcon();
+    void StartExpirySupervisor();
+    bool SendText(const QString &text, bool switchApplication);
+    bool SendSequence(const KeystrokeSequence &sequence);
+    std::unique_ptr<PasswordData> EntryFromEditor(const TAddDialog &editor, bool reported) const;
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
     std::unique_ptr<Ui::TMain> m_ui;
     MainWindowServices m_services;
@@ -102,4 +144,11 @@ private:
     QString m_datafilePath;
     bool m_datafileLoaded = false;
     bool m_printerAvailable = false;
+    bool m_restoring = false;
+    int m_restoreKey = 'U';
+    int m_minimizeKey = 'D';
+    QSystemTrayIcon *m_trayIcon = nullptr;
+    std::unique_ptr<ListingPrinter> m_listingPrinter;
+    // Created first and started last at start-up; stopped first when the window goes.
+    std::unique_ptr<ExpirySupervisor> m_expirySupervisor;
 };

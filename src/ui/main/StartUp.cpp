@@ -74,8 +74,11 @@ bool TMain::FormCreate(const QStringList &arguments)
     m_recentFiles.Load(m_settings);
     UpdateRecentFiles(m_datafilePath, false);
     UpdateCommandStates();
+    RegisterHotkeys();
+    BuildTrayIcon();
     PlaceWindow();
     SetCaptions();
+    StartExpirySupervisor();
     return true;
 }
 

@@ -1,6 +1,6 @@
 #include "platform/MessageBoxes.h"
 #include "platform/RecordingShell.h"
-#include "supervision/ExpiryDay.h"
+#include "store/ExpiryDay.h"
 #include "ui/common/LinkedInfoTextBox.h"
 #include "ui/dialogs/AddUserPasswordDialog.h"
 #include "ui/dialogs/UpdatingThread.h"

@@ -3,7 +3,7 @@
 #include "FakeFoundEntriesHost.h"
 #include "ModalDriver.h"
 #include "platform/MessageBoxes.h"
-#include "supervision/ExpiryDay.h"
+#include "store/ExpiryDay.h"
 #include "ui/common/LinkedInfoTextBox.h"
 #include "ui/dialogs/EntrySearch.h"
 

@@ -10,7 +10,8 @@
 #include <QListView>
 
 MainWindowFixture::MainWindowFixture()
-    : m_window(std::make_unique<TMain>(MainWindowServices{m_settings, m_clipboard, m_shell, m_folder.path()}))
+    : m_window(std::make_unique<TMain>(MainWindowServices{m_settings, m_clipboard, m_shell, m_hotkeys, m_keystrokes,
+                                                          m_clock, m_folder.path()}))
 {
     MessageBoxes::Testing::Reset();
     FileDialogs::Testing::Reset();

@@ -3,8 +3,11 @@
 #include "ModalScript.h"
 #include "TemporarySettings.h"
 #include "platform/RecordingClipboard.h"
+#include "platform/RecordingGlobalHotkeys.h"
+#include "platform/RecordingKeystrokeSender.h"
 #include "platform/RecordingShell.h"
 #include "settings/RegistryManager.h"
+#include "supervision/Clock.h"
 #include "ui/main/SekrovaImpl.h"
 
 #include <QTemporaryDir>
@@ -12,6 +15,14 @@
 #include <memory>
 
 class QLabel;
+
+// A clock that says what the test wants it to.
+class SetClock final : public Clock
+{
+public:
+    QDateTime Now() const override { return now; }
+    QDateTime now = QDateTime(QDate(2026, 12, 12), QTime(12, 0));
+};
 
 // A main window over temporary settings, a temporary folder with copies of the fixture
 // datafiles, and recording desktop services.
@@ -33,6 +44,9 @@ public:
     RegistryManager &Settings() { return m_settings; }
     ModalScript &Dialogs() { return m_script; }
     RecordingClipboard &Clipboard() { return m_clipboard; }
+    RecordingGlobalHotkeys &Hotkeys() { return m_hotkeys; }
+    RecordingKeystrokeSender &Keystrokes() { return m_keystrokes; }
+    SetClock &Time() { return *m_clock; }
     QLabel *Panel(const char *name) const;
     QStringList ListRows() const;
 
@@ -42,6 +56,9 @@ private:
     RegistryManager m_settings;
     RecordingClipboard m_clipboard;
     RecordingShell m_shell;
+    RecordingGlobalHotkeys m_hotkeys;
+    RecordingKeystrokeSender m_keystrokes;
+    std::shared_ptr<SetClock> m_clock = std::make_shared<SetClock>();
     ModalScript m_script;
     std::unique_ptr<TMain> m_window;
 };

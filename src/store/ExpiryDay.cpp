@@ -1,4 +1,4 @@
-#include "supervision/ExpiryDay.h"
+#include "store/ExpiryDay.h"
 
 #include "store/PasswordData.h"
 

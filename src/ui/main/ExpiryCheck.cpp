@@ -1,0 +1,41 @@
+// Reporting entries whose expiry date has come, once each.
+#include "ui/main/SekrovaImpl.h"
+
+#include "store/ExpiryDay.h"
+#include "store/PasswordDataHolder.h"
+#include "supervision/Clock.h"
+#include "supervision/ExpirySelection.h"
+#include "supervision/ExpirySupervisor.h"
+#include "ui/dialogs/DisplayFindsDialog.h"
+#include "ui/main/ExpiryThread.h"
+
+#include <QApplication>
+
+void ExpiryThread::Invoke()
+{
+    m_window.CheckExpiredEntries();
+}
+
+void TMain::CheckExpiredEntries()
+{
+    // A browser already open would be left with stale positions by a second one.
+    if (IsMinimized() || !m_entries || m_entries->GetCount() == 0 || QApplication::activeModalWidget())
+        return;
+    const QList<int> expired = MarkExpiredEntries(*m_entries, ExpiryDayFromDate(m_services.clock->Now().date()));
+    if (expired.isEmpty())
+        return;
+    PasswordDataHolder results;
+    for (const int index : expired)
+        results.Add(MakeEntryCopy(index));
+    TDisplayFindsDlg browser(QStringLiteral("The following entries have expired."), results, *this, this);
+    browser.exec();
+    SaveEntries();
+}
+
+void TMain::StartExpirySupervisor()
+{
+    m_expirySupervisor = std::make_unique<ExpirySupervisor>(true, std::make_unique<ExpiryThread>(*this),
+                                                            ExpirySupervisor::WaitUntilNextMorning(m_services.clock));
+    m_expirySupervisor->SetPriority(QThread::LowestPriority);
+    m_expirySupervisor->Start();
+}
