@@ -2,6 +2,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QTest>
 
 class TestClipboard : public QObject
@@ -30,6 +31,8 @@ void TestClipboard::systemClipboardIsTheDesktopClipboard()
 
     clipboard.SetText(text);
     QCOMPARE(desktop->text(QClipboard::Clipboard), text);
+    QCOMPARE(desktop->mimeData(QClipboard::Clipboard)->data(QStringLiteral("x-kde-passwordManagerHint")),
+             QByteArray("secret"));
 
     desktop->setText(QStringLiteral("set elsewhere"), QClipboard::Clipboard);
     QCOMPARE(clipboard.GetText(), QStringLiteral("set elsewhere"));

@@ -39,12 +39,11 @@ public:
     }
 };
 
-// Where the first character that Windows-1252 cannot hold starts, or -1 when all fit;
-// `error` then tells the user which character it is.
-qsizetype FirstUnstorable(const QString &text, QString *error)
+// Where the first character that Windows-1252 cannot hold starts, or -1 when all fit.
+qsizetype FirstUnstorable(const QString &text)
 {
     QByteArray bytes;
-    if (Windows1252::Encode(text, &bytes, error))
+    if (Windows1252::Encode(text, &bytes))
         return -1;
     // The shortest failing prefix ends with it; huge info texts are searched by halves.
     qsizetype fitting = 0;
@@ -67,18 +66,11 @@ int CharacterLength(const QString &text, qsizetype position)
     return pair ? 2 : 1;
 }
 
-// The field's name as its label shows it, without the colon.
-QString FieldName(const QLabel *label)
+void ShowUnstorable(QWidget *parent)
 {
-    QString name = label->text();
-    name.remove(QLatin1Char(':'));
-    return name;
-}
-
-void ShowUnstorable(const QString &error, const QString &fieldName, QWidget *parent)
-{
-    MessageBoxes::Show(QStringLiteral("Unsupported character!"),
-                       error + QStringLiteral("\r\nPlease replace it in the field \"%1\".").arg(fieldName),
+    MessageBoxes::Show(QStringLiteral("Unsupported characters!"),
+                       QStringLiteral("The entry contains characters that can not be stored in the datafile.\r\n"
+                                      "Please remove them and try again."),
                        MessageBoxes::Icon::Warning, MessageBoxes::Buttons::Ok, parent);
 }
 
@@ -260,24 +252,20 @@ void TAddDialog::GeneratePasswordButtonClick()
 // that nothing is stored changed; true when there was one.
 bool TAddDialog::RefuseUnstorableText()
 {
-    QString error;
-    const std::pair<QLineEdit *, QLabel *> fields[] = {{m_ui->DescriptionEdit, m_ui->DescriptionText},
-                                                       {m_ui->UserNameEdit, m_ui->UserNameText},
-                                                       {m_ui->PasswordEdit, m_ui->PasswordText}};
-    for (const auto &[edit, label] : fields) {
+    for (QLineEdit *edit : {m_ui->DescriptionEdit, m_ui->UserNameEdit, m_ui->PasswordEdit}) {
         const QString text = edit->text();
-        const qsizetype position = FirstUnstorable(text, &error);
+        const qsizetype position = FirstUnstorable(text);
         if (position < 0)
             continue;
         edit->setSelection(int(position), CharacterLength(text, position));
         edit->setFocus();
-        ShowUnstorable(error, FieldName(label), this);
+        ShowUnstorable(this);
         return true;
     }
 
     LinkedInfoTextBox *box = m_ui->InfoRichEdit;
     const QString info = box->GetInfoText();
-    const qsizetype position = FirstUnstorable(info, &error);
+    const qsizetype position = FirstUnstorable(info);
     if (position < 0)
         return false;
     QTextCursor cursor(box->document());
@@ -285,7 +273,7 @@ bool TAddDialog::RefuseUnstorableText()
     cursor.setPosition(int(position) + CharacterLength(info, position), QTextCursor::KeepAnchor);
     box->setTextCursor(cursor);
     box->setFocus();
-    ShowUnstorable(error, FieldName(m_ui->AdditionalInfoText), this);
+    ShowUnstorable(this);
     return true;
 }
 

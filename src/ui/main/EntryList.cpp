@@ -95,7 +95,8 @@ void TMain::UpdateCommandStates()
 void TMain::SetCaptions()
 {
     setWindowTitle(QStringLiteral("Sekrova - The Safe Storage Of Your Passwords."));
-    m_infoPanel->setText(QStringLiteral("Info: "));
+    // A start-up that could not load the datafile keeps saying so.
+    m_infoPanel->setText(m_datafileLoaded ? QStringLiteral("Info: ") : QStringLiteral("No data file loaded."));
     m_datafilePanel->setText(QStringLiteral("Datafile: "));
     m_modifiedPanel->setText(QStringLiteral("Modified: "));
 }

@@ -398,28 +398,15 @@ void TestAddUserPasswordDialog::refusesUnstorableText_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("selected");
-    QTest::addColumn<QString>("message");
 
-    QTest::newRow("description") << "DescriptionEdit" << QStringLiteral("Bank ✓ ok") << QStringLiteral("✓")
-                                 << QStringLiteral("The character \"✓\" (U+2713) cannot be stored: the datafile holds "
-                                                   "Windows-1252 text only.\r\nPlease replace it in the field "
-                                                   "\"Description\".");
-    QTest::newRow("user name: emoji") << "UserNameEdit" << QStringLiteral("jane😀") << QStringLiteral("😀")
-                                      << QStringLiteral("The character \"😀\" (U+1F600) cannot be stored: the "
-                                                        "datafile holds Windows-1252 text only.\r\nPlease replace it "
-                                                        "in the field \"User name\".");
-    QTest::newRow("password") << "PasswordEdit" << QStringLiteral("pa€ssωrd") << QStringLiteral("ω")
-                              << QStringLiteral("The character \"ω\" (U+03C9) cannot be stored: the datafile holds "
-                                                "Windows-1252 text only.\r\nPlease replace it in the field "
-                                                "\"Password\".");
+    QTest::newRow("description") << "DescriptionEdit" << QStringLiteral("Bank ✓ ok") << QStringLiteral("✓");
+    QTest::newRow("user name: emoji") << "UserNameEdit" << QStringLiteral("jane😀") << QStringLiteral("😀");
+    QTest::newRow("password") << "PasswordEdit" << QStringLiteral("pa€ssωrd") << QStringLiteral("ω");
     QString huge;
     for (int i = 0; i < 20000; ++i)
         huge += QStringLiteral("www.example%1.com line\n").arg(i);
     huge += QStringLiteral("last → line");
-    QTest::newRow("huge info text") << "InfoRichEdit" << huge << QStringLiteral("→")
-                                    << QStringLiteral("The character \"→\" (U+2192) cannot be stored: the datafile "
-                                                      "holds Windows-1252 text only.\r\nPlease replace it in the "
-                                                      "field \"Additional info\".");
+    QTest::newRow("huge info text") << "InfoRichEdit" << huge << QStringLiteral("→");
 }
 
 // Nothing is stored changed: the dialog stays open with the character selected, and
@@ -429,7 +416,6 @@ void TestAddUserPasswordDialog::refusesUnstorableText()
     QFETCH(QString, field);
     QFETCH(QString, text);
     QFETCH(QString, selected);
-    QFETCH(QString, message);
 
     const auto dialog = MakeDialog(true);
     ShowDialog(*dialog);
@@ -448,7 +434,10 @@ void TestAddUserPasswordDialog::refusesUnstorableText()
     QVERIFY(dialog->isVisible());
     QVERIFY(!dialog->IsAccepted());
     QCOMPARE(MessageBoxes::Testing::Shown(),
-             QList<MessageBoxes::Testing::ShownBox>({{QStringLiteral("Unsupported character!"), message,
+             QList<MessageBoxes::Testing::ShownBox>({{QStringLiteral("Unsupported characters!"),
+                                                      QStringLiteral("The entry contains characters that can not be "
+                                                                     "stored in the datafile.\r\nPlease remove them "
+                                                                     "and try again."),
                                                       MessageBoxes::Icon::Warning, MessageBoxes::Buttons::Ok}}));
     QCOMPARE(dialog->focusWidget(), dialog->findChild<QWidget *>(field));
     QCOMPARE(edit ? edit->selectedText() : info->textCursor().selectedText(), selected);

@@ -181,7 +181,7 @@ private Q_SLOTS:
                                                 + QStringLiteral("\"was incorrect, no data will be displayed!"),
                                             MessageBoxes::Icon::Warning, MessageBoxes::Buttons::Ok}}));
         QVERIFY(!fixture.Window().IsDatafileLoaded());
-        QCOMPARE(fixture.Panel("InfoPanel")->text(), QStringLiteral("Info: ")); // captions come last
+        QCOMPARE(fixture.Panel("InfoPanel")->text(), QStringLiteral("No data file loaded."));
         QCOMPARE(Bytes(path), before);
     }
 };
