@@ -3,6 +3,8 @@
 
 #include "ui_TMain.h"
 
+#include "platform/GlobalHotkeys.h"
+
 #include <QAction>
 #include <QListView>
 
@@ -52,5 +54,7 @@ void TMain::ConnectCommands()
     on(m_ui->PrintSetupButton, &TMain::FilePrinterSetupMenuClick);
     on(m_ui->HelpAboutSekrovaMenu, &TMain::HelpAboutSekrovaMenuClick);
     on(m_ui->HelpHelptopicsMenu, &TMain::HelpHelptopicsMenuClick);
+
+    connect(&m_services.hotkeys, &GlobalHotkeys::Pressed, this, [this](int, int key) { HotkeyPressed(key); });
     on(m_ui->CloseButton, &TMain::FileExitMenuClick);
 }

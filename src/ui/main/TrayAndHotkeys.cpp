@@ -4,6 +4,7 @@
 #include "platform/GlobalHotkeys.h"
 #include "platform/HotkeyKeys.h"
 #include "platform/MessageBoxes.h"
+#include "platform/TaskbarHint.h"
 #include "settings/RegistryManager.h"
 #include "settings/SettingsTable.h"
 #include "settings/TypedSettings.h"
@@ -48,8 +49,6 @@ void TMain::RegisterHotkeys()
     // A second instance finds the keys taken and goes on without them, as it always has.
     m_services.hotkeys.Register(kRestoreHotkeyId, m_restoreKey);
     m_services.hotkeys.Register(kMinimizeHotkeyId, m_minimizeKey);
-    connect(&m_services.hotkeys, &GlobalHotkeys::Pressed, this, [this](int, int key) { HotkeyPressed(key); },
-            Qt::UniqueConnection);
 }
 
 void TMain::HotkeyPressed(int key)
@@ -124,6 +123,9 @@ void TMain::ShowAtStart()
 void TMain::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
+    // While the tray icon stands for the program, the taskbar shows no button for it.
+    if (m_trayIcon && QSystemTrayIcon::isSystemTrayAvailable())
+        QTimer::singleShot(0, this, [this] { HideFromTaskbar(*this); });
     // After the window is on screen, not inside its show.
     QTimer::singleShot(0, this, &TMain::CheckExpiredEntries);
 }
