@@ -19,9 +19,6 @@ QString Text(const QByteArray &bytes)
 
 QJsonObject EntryToJson(const PasswordData &entry)
 {
-    QJsonArray info;
-    for (const QByteArray &line : entry.GetInfoLines())
-        info.append(Text(line));
     return QJsonObject{
         {QStringLiteral("description"), Text(entry.GetDescription())},
         {QStringLiteral("username"), Text(entry.GetUserName())},
@@ -30,7 +27,7 @@ QJsonObject EntryToJson(const PasswordData &entry)
         {QStringLiteral("expiry"), entry.GetExpiryDay()},
         {QStringLiteral("reported"), entry.IsReported()},
         {QStringLiteral("period"), entry.GetWarningPeriod()},
-        {QStringLiteral("info"), info},
+        {QStringLiteral("info"), QJsonArray::fromStringList(Windows1252::DecodeLines(entry.GetInfoLines()))},
     };
 }
 
@@ -158,9 +155,6 @@ QByteArray ToCsv(const PasswordDataHolder &holder)
     QString csv = QStringLiteral("description,username,password,modified,expiry,reported,period,info\r\n");
     for (int i = 0; i < holder.GetCount(); ++i) {
         const PasswordData &entry = *holder.Get(i);
-        QStringList info;
-        for (const QByteArray &line : entry.GetInfoLines())
-            info.append(Text(line));
         const QStringList fields{
             CsvField(Text(entry.GetDescription())),
             CsvField(Text(entry.GetUserName())),
@@ -169,7 +163,7 @@ QByteArray ToCsv(const PasswordDataHolder &holder)
             QString::number(entry.GetExpiryDay()),
             entry.IsReported() ? QStringLiteral("true") : QStringLiteral("false"),
             QString::number(entry.GetWarningPeriod()),
-            CsvField(info.join(QStringLiteral("\r\n"))),
+            CsvField(Windows1252::DecodeLines(entry.GetInfoLines()).join(QStringLiteral("\r\n"))),
         };
         csv += fields.join(QLatin1Char(',')) + QStringLiteral("\r\n");
     }

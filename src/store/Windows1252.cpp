@@ -72,4 +72,22 @@ QByteArray EncodeKnownGood(QStringView text)
     return bytes;
 }
 
+QStringList DecodeLines(const QList<QByteArray> &lines)
+{
+    QStringList decoded;
+    decoded.reserve(lines.size());
+    for (const QByteArray &line : lines)
+        decoded.append(Decode(line));
+    return decoded;
+}
+
+QList<QByteArray> EncodeKnownGoodLines(const QStringList &lines)
+{
+    QList<QByteArray> encoded;
+    encoded.reserve(lines.size());
+    for (const QString &line : lines)
+        encoded.append(EncodeKnownGood(line));
+    return encoded;
+}
+
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 // The datafile holds 8-bit Windows-1252 text; this is the one place that converts it.
 namespace Windows1252 {
@@ -14,5 +16,9 @@ bool Encode(QStringView text, QByteArray *bytes, QString *error = nullptr);
 
 // The same, for callers that already know the text fits (it came from Decode).
 QByteArray EncodeKnownGood(QStringView text);
+
+// An entry's info lines, in both directions.
+QStringList DecodeLines(const QList<QByteArray> &lines);
+QList<QByteArray> EncodeKnownGoodLines(const QStringList &lines);
 
 }

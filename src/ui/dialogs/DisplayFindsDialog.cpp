@@ -21,13 +21,6 @@ QString Text(const QByteArray &bytes)
     return Windows1252::Decode(bytes);
 }
 
-QStringList InfoText(const PasswordData &entry)
-{
-    QStringList lines;
-    for (const QByteArray &line : entry.GetInfoLines())
-        lines.append(Text(line));
-    return lines;
-}
 
 // The entries behind a removed one have moved up by one row in the main list.
 void ForgetRemovedSource(PasswordDataHolder &results, int removedSource)
@@ -86,7 +79,7 @@ void TDisplayFindsDlg::ShowCurrentResult()
     m_ui->UserNameNonEdit->setText(Text(shown->GetUserName()));
     m_ui->PasswordNonEdit->setText(Text(shown->GetPassword()));
     // Setting the text scans it for links.
-    m_ui->InfoRichNonEdit->SetInfoLines(InfoText(*shown));
+    m_ui->InfoRichNonEdit->SetInfoLines(Windows1252::DecodeLines(shown->GetInfoLines()));
     m_ui->UseExpiryDateCheckBox->setChecked(shown->HasExpiryDate());
     m_ui->ExpiryDatePicker->setDate(shown->HasExpiryDate() ? DateFromExpiryDay(shown->GetExpiryDay())
                                                            : QDate::currentDate());

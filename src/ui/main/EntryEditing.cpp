@@ -24,14 +24,12 @@ QByteArray Bytes(const QString &text)
 
 std::unique_ptr<PasswordData> TMain::EntryFromEditor(const TAddDialog &editor, bool reported) const
 {
-    QList<QByteArray> info;
-    for (const QString &line : editor.GetInfoLines())
-        info.append(Bytes(line));
     return std::make_unique<PasswordData>(
         Bytes(editor.GetDescriptionText()), Bytes(editor.GetUserNameText()), Bytes(editor.GetPasswordText()),
         Bytes(ModificationStamp(m_services.clock->Now())),
         editor.IsUseExpiryDate() ? editor.GetExpiryDay() : PasswordData::kNoExpiryDate, reported,
-        Settings::ReadNumber(m_settings, SettingName::ExpiryDatePeriodEntry), info);
+        Settings::ReadNumber(m_settings, SettingName::ExpiryDatePeriodEntry),
+        Windows1252::EncodeKnownGoodLines(editor.GetInfoLines()));
 }
 
 void TMain::AddEntryButtonClick()
@@ -72,10 +70,7 @@ bool TMain::EditSelectedEntry()
     editor.SetDescriptionText(Windows1252::Decode(entry->GetDescription()));
     editor.SetUserNameText(Windows1252::Decode(entry->GetUserName()));
     editor.SetPasswordText(Windows1252::Decode(entry->GetPassword()));
-    QStringList info;
-    for (const QByteArray &line : entry->GetInfoLines())
-        info.append(Windows1252::Decode(line));
-    editor.SetInfoLines(info);
+    editor.SetInfoLines(Windows1252::DecodeLines(entry->GetInfoLines()));
     editor.SetUseExpiryDate(entry->HasExpiryDate());
     editor.SetReferenceDate(entry->HasExpiryDate() ? DateFromExpiryDay(entry->GetExpiryDay())
                                                    : m_services.clock->Now().date());

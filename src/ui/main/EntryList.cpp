@@ -20,13 +20,6 @@ QString Text(const QByteArray &bytes)
     return Windows1252::Decode(bytes);
 }
 
-QStringList InfoText(const PasswordData &entry)
-{
-    QStringList lines;
-    for (const QByteArray &line : entry.GetInfoLines())
-        lines.append(Text(line));
-    return lines;
-}
 
 }
 
@@ -50,7 +43,7 @@ void TMain::FillEntryList(int index, const PasswordDataHolder &holder)
     if (const PasswordData *entry = holder.Get(index)) {
         m_ui->UserNameNonEdit->setText(Text(entry->GetUserName()));
         m_ui->PasswordNonEdit->setText(Text(entry->GetPassword()));
-        m_ui->MainInfoRichEdit->SetInfoLines(InfoText(*entry));
+        m_ui->MainInfoRichEdit->SetInfoLines(Windows1252::DecodeLines(entry->GetInfoLines()));
         m_modifiedPanel->setText(Text(entry->GetModificationText()));
         m_ui->DescriptionListBox->setCurrentIndex(m_listModel->index(index));
     }
@@ -71,7 +64,7 @@ void TMain::ShowSelectedEntry()
         return;
     m_ui->UserNameNonEdit->setText(Text(entry->GetUserName()));
     m_ui->PasswordNonEdit->setText(Text(entry->GetPassword()));
-    m_ui->MainInfoRichEdit->SetInfoLines(InfoText(*entry));
+    m_ui->MainInfoRichEdit->SetInfoLines(Windows1252::DecodeLines(entry->GetInfoLines()));
     m_datafilePanel->setText(DatafileName());
     m_modifiedPanel->setText(Text(entry->GetModificationText()));
     UpdateCommandStates();
