@@ -34,6 +34,8 @@ QByteArray Cryptography::DeriveKey(const QByteArray &password)
 
 QByteArray Cryptography::Rc4KeyStream(const QByteArray &key, qsizetype length)
 {
+    if (key.isEmpty() || length <= 0)
+        return {}; // RC4 has no key schedule for an empty key
     std::array<unsigned char, 256> state{};
     for (int i = 0; i < 256; ++i)
         state[i] = static_cast<unsigned char>(i);

@@ -17,6 +17,7 @@ public:
     bool DecryptBuffer(qsizetype length, char *buffer) const;
 
     static QByteArray DeriveKey(const QByteArray &password);
+    // Empty for an empty key.
     static QByteArray Rc4KeyStream(const QByteArray &key, qsizetype length);
 
 private:
