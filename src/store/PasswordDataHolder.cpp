@@ -172,8 +172,10 @@ void PasswordDataHolder::Sort(bool ascending)
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     std::vector<QCollatorSortKey> keys;
     keys.reserve(m_entries.size());
+    // Qt's sort keys ignore the case setting in the C locale; folding the case first keeps
+    // the order case-insensitive there too, and changes nothing where the locale ignores case.
     for (const auto &entry : m_entries)
-        keys.push_back(collator.sortKey(Windows1252::Decode(entry->GetDescription())));
+        keys.push_back(collator.sortKey(Windows1252::Decode(entry->GetDescription()).toCaseFolded()));
 
     std::vector<std::size_t> order(m_entries.size());
     std::iota(order.begin(), order.end(), 0);
