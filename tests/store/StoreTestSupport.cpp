@@ -51,6 +51,15 @@ QByteArray Entry(const QByteArray &description, const QList<QByteArray> &info, c
     return lines.join("\r\n") + "\r\n";
 }
 
+bool IsOwnerOnly(const QString &path)
+{
+    const QFileDevice::Permissions owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                            | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    const QFileDevice::Permissions permissions = QFile::permissions(path);
+    return (permissions & owner) == owner && !(permissions & (others | QFileDevice::ExeOwner));
+}
+
 QStringList FileNames(const QString &folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);

@@ -25,6 +25,9 @@ QByteArray Header(const QByteArray &version = QByteArrayLiteral("2.5"));
 QByteArray Entry(const QByteArray &description, const QList<QByteArray> &info = {},
                  const QByteArray &reported = QByteArrayLiteral("FALSE"));
 
+// True when the file is readable and writable by its owner only (0600).
+bool IsOwnerOnly(const QString &path);
+
 // The names of every file in a folder, hidden ones included.
 QStringList FileNames(const QString &folder);
 
