@@ -39,6 +39,17 @@ void FlushFolder([[maybe_unused]] const QString &path)
 #endif
 }
 
+// A datafile linked into place (from a synchronised folder, say) is saved where the link
+// points, so that the link survives and the real file gets the new content.
+QString FollowLinks(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.isSymLink())
+        return path;
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? info.symLinkTarget() : canonical; // a dangling link names the file to create
+}
+
 void SetError(QString *error, const QString &text)
 {
     if (error)
@@ -84,8 +95,9 @@ std::optional<QByteArray> ReadAll(const QString &path, QString *error)
     return content;
 }
 
-bool WriteAtomically(const QString &path, const QByteArray &content, QString *error)
+bool WriteAtomically(const QString &linkOrPath, const QByteArray &content, QString *error)
 {
+    const QString path = FollowLinks(linkOrPath);
     const QString temporaryPath = TemporaryPathFor(path);
     QFile temporary(temporaryPath);
     temporary.remove(); // a stale one from a crash may have other permissions

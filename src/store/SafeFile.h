@@ -15,7 +15,8 @@ std::optional<QByteArray> ReadAll(const QString &path, QString *error = nullptr)
 std::optional<QByteArray> ReadHead(const QString &path, qsizetype length, QString *error = nullptr);
 
 // Writes path + ".tmp" (owner read/write only), flushes it to disk and renames it over
-// `path`. On failure `path` is untouched and no ".tmp" is left behind.
+// `path`. On failure `path` is untouched and no ".tmp" is left behind. A symbolic link
+// is followed: the file it names is replaced, the link stays.
 bool WriteAtomically(const QString &path, const QByteArray &content, QString *error = nullptr);
 
 QString TemporaryPathFor(const QString &path);
