@@ -25,17 +25,18 @@ QString ErroneousFileText(const QString &path)
     return QStringLiteral("Data file, \"") + path + QStringLiteral("\"was incorrect, no data will be displayed!");
 }
 
-bool HoldsLineBreak(const QByteArray &text)
+// A zero byte ends the text on reading, so it could not be read back either.
+bool CannotBeStored(const QByteArray &text)
 {
-    return text.contains('\r') || text.contains('\n');
+    return text.contains('\r') || text.contains('\n') || text.contains('\0');
 }
 
 bool FitsOnItsLines(const PasswordData &entry)
 {
     const auto &info = entry.GetInfoLines();
-    return !HoldsLineBreak(entry.GetDescription()) && !HoldsLineBreak(entry.GetUserName())
-           && !HoldsLineBreak(entry.GetPassword()) && !HoldsLineBreak(entry.GetModificationText())
-           && std::none_of(info.begin(), info.end(), HoldsLineBreak);
+    return !CannotBeStored(entry.GetDescription()) && !CannotBeStored(entry.GetUserName())
+           && !CannotBeStored(entry.GetPassword()) && !CannotBeStored(entry.GetModificationText())
+           && std::none_of(info.begin(), info.end(), CannotBeStored);
 }
 
 }
@@ -118,7 +119,7 @@ bool PasswordDataHolder::Save(const QString &path, const QByteArray &marker, QSt
     }
     if (!std::all_of(m_entries.begin(), m_entries.end(), [](const auto &entry) { return FitsOnItsLines(*entry); })) {
         if (error)
-            *error = QStringLiteral("An entry holds a line break in a field that must be a single line.");
+            *error = QStringLiteral("An entry holds a line break or a zero byte in a field that must be a single line.");
         return false;
     }
     return m_fileManager->EncryptFile(path, DatafileText::Serialize(marker, m_entries), m_password, error);

@@ -66,7 +66,8 @@ class DatafileTest : public QObject
 private Q_SLOTS:
     void createNewWritesTheTwoHeaderLines();
     void saveAndReload();
-    void saveRefusesLineBreaksInFields();
+    void saveRefusesWhatCannotBeReadBack_data();
+    void saveRefusesWhatCannotBeReadBack();
     void reads_data();
     void reads();
     void conversion_data();
@@ -107,13 +108,25 @@ void DatafileTest::saveAndReload()
     QCOMPARE(Summaries(reloaded), Summaries(holder));
 }
 
-void DatafileTest::saveRefusesLineBreaksInFields()
+void DatafileTest::saveRefusesWhatCannotBeReadBack_data()
 {
+    QTest::addColumn<QByteArray>("description");
+    QTest::addColumn<QByteArrayList>("info");
+    QTest::newRow("CR LF in the description") << QByteArray("two\r\nlines") << QByteArrayList{};
+    QTest::newRow("LF in an info line") << QByteArray("d") << QByteArrayList{"a\nb"};
+    QTest::newRow("CR in an info line") << QByteArray("d") << QByteArrayList{"ok", "a\rb"};
+    QTest::newRow("zero byte") << QByteArray("a\0b", 3) << QByteArrayList{};
+}
+
+void DatafileTest::saveRefusesWhatCannotBeReadBack()
+{
+    QFETCH(QByteArray, description);
+    QFETCH(QByteArrayList, info);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("data.skx"));
     PasswordDataHolder holder(path, kPassword, DatafileMarker(), true);
     const QByteArray before = ReadBytes(path);
-    holder.Add(std::make_unique<PasswordData>("two\r\nlines", "u", "p", " ", -1, false, 3, QByteArrayList{}));
+    holder.Add(std::make_unique<PasswordData>(description, "u", "p", " ", -1, false, 3, info));
     QString error;
     QVERIFY(!holder.Save(path, DatafileMarker(), &error));
     QVERIFY(!error.isEmpty());
