@@ -25,20 +25,6 @@ QString ErroneousFileText(const QString &path)
     return QStringLiteral("Data file, \"") + path + QStringLiteral("\"was incorrect, no data will be displayed!");
 }
 
-// A zero byte ends the text on reading, so it could not be read back either.
-bool CannotBeStored(const QByteArray &text)
-{
-    return text.contains('\r') || text.contains('\n') || text.contains('\0');
-}
-
-bool FitsOnItsLines(const PasswordData &entry)
-{
-    const auto &info = entry.GetInfoLines();
-    return !CannotBeStored(entry.GetDescription()) && !CannotBeStored(entry.GetUserName())
-           && !CannotBeStored(entry.GetPassword()) && !CannotBeStored(entry.GetModificationText())
-           && std::none_of(info.begin(), info.end(), CannotBeStored);
-}
-
 }
 
 PasswordDataHolder::PasswordDataHolder() = default;
@@ -117,7 +103,7 @@ bool PasswordDataHolder::Save(const QString &path, const QByteArray &marker, QSt
             *error = QStringLiteral("This list has no datafile.");
         return false;
     }
-    if (!std::all_of(m_entries.begin(), m_entries.end(), [](const auto &entry) { return FitsOnItsLines(*entry); })) {
+    if (!std::all_of(m_entries.begin(), m_entries.end(), [](const auto &entry) { return entry->FitsOnItsLines(); })) {
         if (error)
             *error = QStringLiteral("An entry holds a line break or a zero byte in a field that must be a single line.");
         return false;
