@@ -5,7 +5,7 @@
 #include "store/DatafileMarker.h"
 #include "store/PasswordDataHolder.h"
 
-#include <QCoreApplication>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -95,7 +96,12 @@ std::optional<QByteArray> ReadAll(const QString &path, QString *error)
     return content;
 }
 
-bool WriteAtomically(const QString &linkOrPath, const QByteArray &content, QString *error)
+bool WriteAtomically(const QString &path, QByteArrayView content, QString *error)
+{
+    return WriteAtomically(path, {content}, error);
+}
+
+bool WriteAtomically(const QString &linkOrPath, std::initializer_list<QByteArrayView> content, QString *error)
 {
     const QString path = FollowLinks(linkOrPath);
     const QString temporaryPath = TemporaryPathFor(path);
@@ -106,7 +112,10 @@ bool WriteAtomically(const QString &linkOrPath, const QByteArray &content, QStri
         SetError(error, temporary.errorString());
         return false;
     }
-    if (temporary.write(content) != content.size() || !FlushToDisk(temporary)) {
+    const bool written = std::all_of(content.begin(), content.end(), [&](QByteArrayView piece) {
+        return temporary.write(piece.data(), piece.size()) == piece.size();
+    });
+    if (!written || !FlushToDisk(temporary)) {
         SetError(error, temporary.errorString());
         temporary.close();
         temporary.remove();
