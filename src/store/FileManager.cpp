@@ -22,8 +22,11 @@ FileManager::FileManager(QByteArray headerText)
     Q_ASSERT(m_headerText.size() <= Cryptography::kBufferSize); // encrypted as one buffer
 }
 
-QByteArray FileManager::EncryptedHeader(const Cryptography &cryptography) const
+QByteArray FileManager::EncryptInPlace(QByteArray &text, const QByteArray &password) const
 {
+    const Cryptography cryptography(password);
+    char *data = text.data();
+    ApplyChunked(cryptography, data, data, text.size());
     QByteArray header = m_headerText;
     cryptography.EncryptBuffer(header.size(), header.data());
     return header;
@@ -31,10 +34,8 @@ QByteArray FileManager::EncryptedHeader(const Cryptography &cryptography) const
 
 QByteArray FileManager::Encrypt(QByteArray plain, const QByteArray &password) const
 {
-    const Cryptography cryptography(password);
-    char *data = plain.data();
-    ApplyChunked(cryptography, data, data, plain.size());
-    return EncryptedHeader(cryptography) + plain;
+    const QByteArray header = EncryptInPlace(plain, password);
+    return header + plain;
 }
 
 bool FileManager::HeaderMatches(QByteArrayView header, const Cryptography &cryptography) const
@@ -63,17 +64,15 @@ bool FileManager::Decrypt(QByteArray encrypted, const QByteArray &password, QByt
 bool FileManager::EncryptFile(const QString &path, QByteArray plain, const QByteArray &password,
                               QString *error) const
 {
-    // Encrypted where it lies and written behind the header: no second copy of a large file.
-    const Cryptography cryptography(password);
-    char *data = plain.data();
-    ApplyChunked(cryptography, data, data, plain.size());
-    return SafeFile::WriteAtomically(path, {EncryptedHeader(cryptography), plain}, error);
+    // Written behind the header as it lies: no second copy of a large file.
+    const QByteArray header = EncryptInPlace(plain, password);
+    return SafeFile::WriteAtomically(path, {header, plain}, error);
 }
 
 FileManager::DecryptResult FileManager::DecryptFile(const QString &path, const QByteArray &password,
                                                     QByteArray *plain, QString *error) const
 {
-    const std::optional<QByteArray> encrypted = SafeFile::ReadAll(path, error);
+    std::optional<QByteArray> encrypted = SafeFile::ReadAll(path, error);
     if (!encrypted)
         return DecryptResult::CannotRead;
     return Decrypt(std::move(*encrypted), password, plain) ? DecryptResult::Ok : DecryptResult::WrongPassword;

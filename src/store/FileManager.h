@@ -1,13 +1,14 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
+
+class Cryptography;
 
 // Whole-file encryption of the datafile: the header text encrypted by itself, then the
 // plain text in 1024-byte chunks, each encrypted from the start of the key stream.
 // Plain text is only ever held in memory.
-class Cryptography;
-
 class FileManager
 {
 public:
@@ -16,7 +17,7 @@ public:
     // The header text is at most 1024 bytes long (the datafile marker has 38).
     explicit FileManager(QByteArray headerText);
 
-    // Both encrypt in place when handed the only copy of `plain`.
+    // Encrypt and EncryptFile work in place when handed the only copy of `plain`.
     QByteArray Encrypt(QByteArray plain, const QByteArray &password) const;
     // False when the header block does not decrypt to the header text. Decrypts in place
     // when handed the only copy of `encrypted`.
@@ -34,7 +35,8 @@ public:
     const QByteArray &HeaderText() const { return m_headerText; }
 
 private:
-    QByteArray EncryptedHeader(const Cryptography &cryptography) const;
+    // Encrypts `text` where it lies; returns the encrypted header that goes before it.
+    QByteArray EncryptInPlace(QByteArray &text, const QByteArray &password) const;
     bool HeaderMatches(QByteArrayView header, const Cryptography &cryptography) const;
 
     QByteArray m_headerText;
