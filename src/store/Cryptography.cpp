@@ -3,6 +3,8 @@
 #include <QCryptographicHash>
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 Cryptography::Cryptography(const QByteArray &password)
@@ -12,11 +14,26 @@ Cryptography::Cryptography(const QByteArray &password)
 
 bool Cryptography::EncryptBuffer(qsizetype length, char *buffer) const
 {
+    return EncryptBuffer(length, buffer, buffer);
+}
+
+bool Cryptography::EncryptBuffer(qsizetype length, const char *input, char *output) const
+{
     if (length < 0 || length > kBufferSize)
         return false;
     const char *key = m_keyStream.constData();
-    for (qsizetype i = 0; i < length; ++i)
-        buffer[i] = char(buffer[i] ^ key[i]);
+    // Eight bytes at a time: whole files go through here.
+    qsizetype i = 0;
+    for (; i + 8 <= length; i += 8) {
+        std::uint64_t word;
+        std::uint64_t keyWord;
+        std::memcpy(&word, input + i, 8);
+        std::memcpy(&keyWord, key + i, 8);
+        word ^= keyWord;
+        std::memcpy(output + i, &word, 8);
+    }
+    for (; i < length; ++i)
+        output[i] = char(input[i] ^ key[i]);
     return true;
 }
 
@@ -34,6 +51,8 @@ QByteArray Cryptography::DeriveKey(const QByteArray &password)
 
 QByteArray Cryptography::Rc4KeyStream(const QByteArray &key, qsizetype length)
 {
+    if (key.isEmpty() || length <= 0)
+        return {}; // RC4 has no key schedule for an empty key
     std::array<unsigned char, 256> state{};
     for (int i = 0; i < 256; ++i)
         state[i] = static_cast<unsigned char>(i);

@@ -14,9 +14,12 @@ public:
 
     // Buffers longer than kBufferSize are refused (false) and left as they were.
     bool EncryptBuffer(qsizetype length, char *buffer) const;
+    // The same from `input` into `output`, which may be the same buffer.
+    bool EncryptBuffer(qsizetype length, const char *input, char *output) const;
     bool DecryptBuffer(qsizetype length, char *buffer) const;
 
     static QByteArray DeriveKey(const QByteArray &password);
+    // Empty for an empty key.
     static QByteArray Rc4KeyStream(const QByteArray &key, qsizetype length);
 
 private:

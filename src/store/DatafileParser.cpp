@@ -2,6 +2,8 @@
 
 #include "store/FileError.h"
 
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -26,12 +28,21 @@ qint32 ParseInteger(QByteArrayView text)
     qsizetype i = 0;
     while (i < text.size() && IsBlank(text[i]))
         ++i;
-    bool ok = false;
-    const QByteArrayView digits = text.sliced(i);
-    const qlonglong value = digits.toByteArray().toLongLong(&ok, 10);
-    const bool digitsOnly = !digits.isEmpty() && !IsBlank(digits.back());
-    if (!ok || !digitsOnly || value < std::numeric_limits<qint32>::min()
-        || value > std::numeric_limits<qint32>::max())
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+    if (i == text.size())
+        ThrowMalformed();
+    qint64 value = 0;
+    for (; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            ThrowMalformed();
+        value = value * 10 + (text[i] - '0');
+        if (value > qint64(std::numeric_limits<qint32>::max()) + 1)
+            ThrowMalformed();
+    }
+    value = negative ? -value : value;
+    if (value > std::numeric_limits<qint32>::max())
         ThrowMalformed();
     return qint32(value);
 }
@@ -84,45 +95,122 @@ bool HasLineBreak(const QByteArray &field)
     return field.contains('\r') || field.contains('\n');
 }
 
-Entries ParseVersioned(const QList<QByteArray> &lines, bool withExpiryFields)
+// The first CR or LF in [c, end), or end. Both are below 14, so eight bytes at a time are
+// passed over while none of them is that small.
+const char *FindLineEnd(const char *c, const char *const end)
+{
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+    for (;;) {
+        for (; end - c >= 8; c += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, c, 8);
+            if ((word - kOnes * 14) & ~word & kHighBits)
+                break; // a byte below 14 is among these eight
+        }
+        const char *const stop = c + qMin<qsizetype>(8, end - c);
+        for (; c != stop; ++c) {
+            if (*c == '\r' || *c == '\n')
+                return c;
+        }
+        if (c == end)
+            return end;
+    }
+}
+
+// Walks the lines of a text without copying them. A line ends at CR LF, a lone CR or a
+// lone LF; a final line end adds no empty line.
+class LineCursor
+{
+public:
+    explicit LineCursor(QByteArrayView text) : m_text(text) {}
+
+    // The next line without its end; false when no line is left.
+    bool Next(QByteArrayView *line)
+    {
+        if (m_position >= m_text.size())
+            return false;
+        const qsizetype end = LineEnd();
+        *line = m_text.sliced(m_position, end - m_position);
+        m_position = AfterLineEnd(end);
+        return true;
+    }
+
+    // The next line, which must be there.
+    QByteArrayView Take()
+    {
+        QByteArrayView line;
+        if (!Next(&line))
+            ThrowMalformed();
+        return line;
+    }
+
+    bool HasTwoMoreLines()
+    {
+        if (m_position >= m_text.size())
+            return false;
+        const qsizetype end = LineEnd();
+        return end < m_text.size() && AfterLineEnd(end) < m_text.size();
+    }
+
+private:
+    // Where the line at the position ends: its CR or LF, or the end of the text. Kept, as
+    // HasTwoMoreLines() and Next() ask for the same line.
+    qsizetype LineEnd()
+    {
+        if (m_lineStart != m_position) {
+            const char *const begin = m_text.data();
+            const char *const end = begin + m_text.size();
+            m_lineStart = m_position;
+            m_lineEnd = FindLineEnd(begin + m_position, end) - begin;
+        }
+        return m_lineEnd;
+    }
+
+    qsizetype AfterLineEnd(qsizetype end) const
+    {
+        if (end >= m_text.size())
+            return end;
+        const bool crLf = m_text[end] == '\r' && end + 1 < m_text.size() && m_text[end + 1] == '\n';
+        return end + (crLf ? 2 : 1);
+    }
+
+    QByteArrayView m_text;
+    qsizetype m_position = 0;
+    qsizetype m_lineStart = -1;
+    qsizetype m_lineEnd = -1;
+};
+
+Entries ParseVersioned(LineCursor &cursor, bool withExpiryFields)
 {
     Entries entries;
-    const qsizetype count = lines.size();
-    const auto line = [&](qsizetype index) -> const QByteArray & {
-        if (index >= count)
-            ThrowMalformed();
-        return lines[index];
-    };
-
-    qsizetype p = 2;
+    std::vector<QByteArrayView> info;
     // A single line left after the last entry is ignored, as the format always has.
-    while (p < count - 1) {
-        const QByteArray description = line(p);
-        const QByteArray userName = line(p + 1);
-        const QByteArray password = line(p + 2);
-        p += 3;
+    while (cursor.HasTwoMoreLines()) {
+        const QByteArrayView description = cursor.Take();
+        const QByteArrayView userName = cursor.Take();
+        const QByteArrayView password = cursor.Take();
 
-        QByteArray modified = QByteArrayLiteral(" ");
+        QByteArrayView modified = " ";
         qint32 expiryDay = PasswordData::kNoExpiryDate;
         bool reported = true;
         qint32 warningPeriod = -1;
         if (withExpiryFields) {
-            modified = line(p);
-            expiryDay = ParseInteger(line(p + 1));
-            reported = line(p + 2) == "TRUE";
-            warningPeriod = ParseInteger(line(p + 3));
-            p += 4;
+            modified = cursor.Take();
+            expiryDay = ParseInteger(cursor.Take());
+            reported = cursor.Take() == "TRUE";
+            warningPeriod = ParseInteger(cursor.Take());
         }
 
-        const qint64 infoCount = ParseInteger(line(p));
-        p += 1;
-        if (infoCount < 0 || count < p + infoCount)
+        const qint32 infoCount = ParseInteger(cursor.Take());
+        if (infoCount < 0)
             ThrowMalformed();
-        QList<QByteArray> info = lines.mid(p, infoCount);
-        p += infoCount;
+        info.clear();
+        for (qint32 i = 0; i < infoCount; ++i)
+            info.push_back(cursor.Take()); // a count past the end runs out of lines here
 
-        entries.push_back(std::make_unique<PasswordData>(description, userName, password, modified, expiryDay,
-                                                         reported, warningPeriod, std::move(info)));
+        entries.push_back(PasswordData::FromViews(description, userName, password, modified, expiryDay, reported,
+                                                  warningPeriod, info));
     }
     return entries;
 }
@@ -224,18 +312,10 @@ namespace DatafileText {
 QList<QByteArray> SplitLines(QByteArrayView text)
 {
     QList<QByteArray> lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c != '\r' && c != '\n')
-            continue;
-        lines.append(text.sliced(start, i - start).toByteArray());
-        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < text.size())
-        lines.append(text.sliced(start).toByteArray());
+    LineCursor cursor(text);
+    QByteArrayView line;
+    while (cursor.Next(&line))
+        lines.append(line.toByteArray());
     return lines;
 }
 
@@ -247,9 +327,11 @@ ParsedDatafile Parse(const QByteArray &plain, const QByteArray &marker)
     if (!firstLine.startsWith(marker))
         throw FileError(FileError::Kind::WrongPassword, QStringLiteral("Specified password incorrect!"));
 
-    const QList<QByteArray> lines = SplitLines(text);
+    LineCursor cursor(text);
+    QByteArrayView secondLine;
+    cursor.Next(&secondLine); // the marker
+    cursor.Next(&secondLine);
     ParsedDatafile result;
-    const QByteArray secondLine = lines.value(1);
     if (!secondLine.startsWith(kVersionPrefix)) {
         result.layout = ParsedDatafile::Layout::Oldest;
         QByteArray streamText = text.toByteArray();
@@ -258,29 +340,37 @@ ParsedDatafile Parse(const QByteArray &plain, const QByteArray &marker)
         return result;
     }
 
-    result.versionText = LeadingNumber(QByteArrayView(secondLine).sliced(kVersionPrefix.size()));
+    result.versionText = LeadingNumber(secondLine.sliced(kVersionPrefix.size()));
     const float version = result.versionText.isEmpty() ? 0.0f : result.versionText.toFloat();
     if (version < 2.0f || version >= 3.0f)
         throw FileError(FileError::Kind::UnsupportedVersion, FileError::kErroneous);
     const bool current = version >= kCurrentVersion;
     result.layout = current ? ParsedDatafile::Layout::Current : ParsedDatafile::Layout::Versioned;
-    result.entries = ParseVersioned(lines, current);
+    result.entries = ParseVersioned(cursor, current);
     return result;
 }
 
 QByteArray Serialize(const QByteArray &marker, const Entries &entries)
 {
-    static const QByteArray kLineEnd = QByteArrayLiteral("\r\n");
-    QByteArray text;
-    text.reserve(64 + qsizetype(entries.size()) * 128);
-    text += marker + kLineEnd;
-    text += kVersionPrefix + QByteArray::number(double(kCurrentVersion), 'f', 1) + kLineEnd;
-    for (const auto &entry : entries) {
-        for (const QByteArray &line : entry->ToLines()) {
-            text += line;
-            text += kLineEnd;
-        }
-    }
+    constexpr QByteArrayView kLineEnd = "\r\n";
+    const QByteArray versionLine = kVersionPrefix + QByteArray::number(double(kCurrentVersion), 'f', 1);
+    qsizetype size = marker.size() + versionLine.size() + 2 * kLineEnd.size();
+    for (const auto &entry : entries)
+        entry->ForEachLine([&](QByteArrayView line) { size += line.size() + kLineEnd.size(); });
+
+    QByteArray text(size, Qt::Uninitialized);
+    char *out = text.data();
+    const auto append = [&](QByteArrayView line) {
+        if (!line.isEmpty())
+            std::memcpy(out, line.data(), size_t(line.size()));
+        std::memcpy(out + line.size(), kLineEnd.data(), size_t(kLineEnd.size()));
+        out += line.size() + kLineEnd.size();
+    };
+    append(marker);
+    append(versionLine);
+    for (const auto &entry : entries)
+        entry->ForEachLine(append);
+    Q_ASSERT(out == text.constData() + text.size());
     return text;
 }
 

@@ -7,10 +7,11 @@
 
 namespace {
 
-void ApplyChunked(const Cryptography &cryptography, char *data, qsizetype length)
+// Every chunk is XOR-ed with the start of the key stream.
+void ApplyChunked(const Cryptography &cryptography, const char *input, char *output, qsizetype length)
 {
     for (qsizetype offset = 0; offset < length; offset += Cryptography::kBufferSize)
-        cryptography.EncryptBuffer(qMin(Cryptography::kBufferSize, length - offset), data + offset);
+        cryptography.EncryptBuffer(qMin(Cryptography::kBufferSize, length - offset), input + offset, output + offset);
 }
 
 }
@@ -18,54 +19,67 @@ void ApplyChunked(const Cryptography &cryptography, char *data, qsizetype length
 FileManager::FileManager(QByteArray headerText)
     : m_headerText(std::move(headerText))
 {
+    Q_ASSERT(m_headerText.size() <= Cryptography::kBufferSize); // encrypted as one buffer
 }
 
-QByteArray FileManager::Encrypt(const QByteArray &plain, const QByteArray &password) const
+QByteArray FileManager::EncryptInPlace(QByteArray &text, const QByteArray &password) const
 {
     const Cryptography cryptography(password);
-    QByteArray encrypted = m_headerText + plain;
-    cryptography.EncryptBuffer(m_headerText.size(), encrypted.data());
-    ApplyChunked(cryptography, encrypted.data() + m_headerText.size(), plain.size());
-    return encrypted;
+    char *data = text.data();
+    ApplyChunked(cryptography, data, data, text.size());
+    QByteArray header = m_headerText;
+    cryptography.EncryptBuffer(header.size(), header.data());
+    return header;
 }
 
-bool FileManager::HeaderMatches(QByteArray header, const QByteArray &password) const
+QByteArray FileManager::Encrypt(QByteArray plain, const QByteArray &password) const
+{
+    const QByteArray header = EncryptInPlace(plain, password);
+    return header + plain;
+}
+
+bool FileManager::HeaderMatches(QByteArrayView header, const Cryptography &cryptography) const
 {
     // Bytes missing at the end of a short file read as 255.
-    header = header.leftJustified(m_headerText.size(), char(0xFF), true);
-    Cryptography(password).DecryptBuffer(header.size(), header.data());
+    QByteArray decrypted = header.first(qMin(header.size(), m_headerText.size())).toByteArray();
+    decrypted = decrypted.leftJustified(m_headerText.size(), char(0xFF));
+    cryptography.DecryptBuffer(decrypted.size(), decrypted.data());
     // The last header byte is not compared: the format has always checked one byte less.
     const qsizetype compared = qMax<qsizetype>(0, m_headerText.size() - 1);
-    return header.left(compared) == m_headerText.left(compared);
+    return decrypted.first(compared) == m_headerText.first(compared);
 }
 
-bool FileManager::Decrypt(const QByteArray &encrypted, const QByteArray &password, QByteArray *plain) const
+bool FileManager::Decrypt(QByteArray encrypted, const QByteArray &password, QByteArray *plain) const
 {
-    if (!HeaderMatches(encrypted.left(m_headerText.size()), password))
+    const Cryptography cryptography(password);
+    if (!HeaderMatches(encrypted, cryptography))
         return false;
-    QByteArray result = encrypted.mid(m_headerText.size());
-    ApplyChunked(Cryptography(password), result.data(), result.size());
-    *plain = std::move(result);
+    encrypted.remove(0, m_headerText.size()); // only moves the start of an unshared array
+    char *data = encrypted.data();
+    ApplyChunked(cryptography, data, data, encrypted.size());
+    *plain = std::move(encrypted);
     return true;
 }
 
-bool FileManager::EncryptFile(const QString &path, const QByteArray &plain, const QByteArray &password,
+bool FileManager::EncryptFile(const QString &path, QByteArray plain, const QByteArray &password,
                               QString *error) const
 {
-    return SafeFile::WriteAtomically(path, Encrypt(plain, password), error);
+    // Written behind the header as it lies: no second copy of a large file.
+    const QByteArray header = EncryptInPlace(plain, password);
+    return SafeFile::WriteAtomically(path, {header, plain}, error);
 }
 
 FileManager::DecryptResult FileManager::DecryptFile(const QString &path, const QByteArray &password,
                                                     QByteArray *plain, QString *error) const
 {
-    const std::optional<QByteArray> encrypted = SafeFile::ReadAll(path, error);
+    std::optional<QByteArray> encrypted = SafeFile::ReadAll(path, error);
     if (!encrypted)
         return DecryptResult::CannotRead;
-    return Decrypt(*encrypted, password, plain) ? DecryptResult::Ok : DecryptResult::WrongPassword;
+    return Decrypt(std::move(*encrypted), password, plain) ? DecryptResult::Ok : DecryptResult::WrongPassword;
 }
 
 bool FileManager::VerifyPassword(const QString &path, const QByteArray &password) const
 {
     const std::optional<QByteArray> header = SafeFile::ReadHead(path, m_headerText.size());
-    return header && HeaderMatches(*header, password);
+    return header && HeaderMatches(*header, Cryptography(password));
 }

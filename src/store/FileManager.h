@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
+
+class Cryptography;
 
 // Whole-file encryption of the datafile: the header text encrypted by itself, then the
 // plain text in 1024-byte chunks, each encrypted from the start of the key stream.
@@ -11,14 +14,17 @@ class FileManager
 public:
     enum class DecryptResult { Ok, CannotRead, WrongPassword };
 
+    // The header text is at most 1024 bytes long (the datafile marker has 38).
     explicit FileManager(QByteArray headerText);
 
-    QByteArray Encrypt(const QByteArray &plain, const QByteArray &password) const;
-    // False when the header block does not decrypt to the header text.
-    bool Decrypt(const QByteArray &encrypted, const QByteArray &password, QByteArray *plain) const;
+    // Encrypt and EncryptFile work in place when handed the only copy of `plain`.
+    QByteArray Encrypt(QByteArray plain, const QByteArray &password) const;
+    // False when the header block does not decrypt to the header text. Decrypts in place
+    // when handed the only copy of `encrypted`.
+    bool Decrypt(QByteArray encrypted, const QByteArray &password, QByteArray *plain) const;
 
     // Encrypts `plain` and replaces the file at `path` with it safely.
-    bool EncryptFile(const QString &path, const QByteArray &plain, const QByteArray &password,
+    bool EncryptFile(const QString &path, QByteArray plain, const QByteArray &password,
                      QString *error = nullptr) const;
     DecryptResult DecryptFile(const QString &path, const QByteArray &password, QByteArray *plain,
                               QString *error = nullptr) const;
@@ -29,7 +35,9 @@ public:
     const QByteArray &HeaderText() const { return m_headerText; }
 
 private:
-    bool HeaderMatches(QByteArray header, const QByteArray &password) const;
+    // Encrypts `text` where it lies; returns the encrypted header that goes before it.
+    QByteArray EncryptInPlace(QByteArray &text, const QByteArray &password) const;
+    bool HeaderMatches(QByteArrayView header, const Cryptography &cryptography) const;
 
     QByteArray m_headerText;
 };

@@ -1,5 +1,7 @@
 #include "store/ModificationStamp.h"
 
+#include "store/Windows1252.h"
+
 #include <QRegularExpression>
 
 namespace {
@@ -17,6 +19,12 @@ QString TimeFormatWithSeconds(const QLocale &locale)
 
 QString ModificationStamp(const QDateTime &when, const QLocale &locale)
 {
-    return QStringLiteral("Modified: ") + locale.toString(when.date(), QLocale::ShortFormat) + QStringLiteral(", ")
-           + locale.toString(when.time(), TimeFormatWithSeconds(locale));
+    const QString stamp = QStringLiteral("Modified: ") + locale.toString(when.date(), QLocale::ShortFormat)
+                          + QStringLiteral(", ") + locale.toString(when.time(), TimeFormatWithSeconds(locale));
+    QByteArray bytes;
+    if (Windows1252::Encode(stamp, &bytes))
+        return stamp;
+    // The datafile holds Windows-1252 only: locales that write dates in other characters
+    // (Japanese, Arabic digits) get a numeric stamp instead of an entry that cannot be saved.
+    return QStringLiteral("Modified: ") + when.toString(QStringLiteral("yyyy-MM-dd, HH:mm:ss"));
 }

@@ -1,30 +1,93 @@
 #include "store/PasswordData.h"
 
+#include <cstring>
+#include <initializer_list>
 #include <utility>
 
-PasswordData::PasswordData(QByteArray description, QByteArray userName, QByteArray password,
-                           QByteArray modificationText, qint32 expiryDay, bool reported,
-                           qint32 warningPeriod, QList<QByteArray> infoLines, qint32 sourcePosition)
-    : m_sourcePosition(sourcePosition)
-    , m_description(std::move(description))
-    , m_userName(std::move(userName))
-    , m_password(std::move(password))
-    , m_modificationText(std::move(modificationText))
-    , m_expiryDay(expiryDay)
-    , m_reported(reported)
-    , m_warningPeriod(warningPeriod)
-    , m_infoLines(std::move(infoLines))
+namespace {
+
+using End = PasswordData::End;
+
+// Lays out the texts as PasswordData keeps them: the end of every text, then the texts.
+template <typename InfoLines>
+QByteArray Pack(std::initializer_list<QByteArrayView> texts, const InfoLines &infoLines)
 {
+    const qsizetype count = qsizetype(texts.size()) + qsizetype(std::size(infoLines));
+    qsizetype total = 0;
+    for (const QByteArrayView text : texts)
+        total += text.size();
+    for (const auto &line : infoLines)
+        total += line.size();
+
+    QByteArray block(count * qsizetype(sizeof(End)) + total, Qt::Uninitialized);
+    char *ends = block.data();
+    char *out = ends + count * qsizetype(sizeof(End));
+    End end = 0;
+    const auto append = [&](QByteArrayView text) {
+        if (!text.isEmpty())
+            std::memcpy(out + end, text.data(), size_t(text.size()));
+        end += text.size();
+        std::memcpy(ends, &end, sizeof end);
+        ends += sizeof end;
+    };
+    for (const QByteArrayView text : texts)
+        append(text);
+    for (const auto &line : infoLines)
+        append(QByteArrayView(line));
+    return block;
+}
+
+}
+
+PasswordData::PasswordData(QByteArrayView description, QByteArrayView userName, QByteArrayView password,
+                           QByteArrayView modificationText, qint32 expiryDay, bool reported, qint32 warningPeriod,
+                           const QList<QByteArray> &infoLines, qint32 sourcePosition)
+    : PasswordData(Pack({description, userName, password, modificationText}, infoLines), infoLines.size(),
+                   expiryDay, reported, warningPeriod, sourcePosition)
+{
+}
+
+std::unique_ptr<PasswordData> PasswordData::FromViews(QByteArrayView description, QByteArrayView userName,
+                                                      QByteArrayView password, QByteArrayView modificationText,
+                                                      qint32 expiryDay, bool reported, qint32 warningPeriod,
+                                                      std::span<const QByteArrayView> infoLines)
+{
+    return std::unique_ptr<PasswordData>(
+        new PasswordData(Pack({description, userName, password, modificationText}, infoLines),
+                         qsizetype(infoLines.size()), expiryDay, reported, warningPeriod, -1));
+}
+
+PasswordData::PasswordData(QByteArray block, qsizetype infoLineCount, qint32 expiryDay, bool reported,
+                           qint32 warningPeriod, qint32 sourcePosition)
+    : m_sourcePosition(sourcePosition)
+    , m_expiryDay(expiryDay)
+    , m_warningPeriod(warningPeriod)
+    , m_reported(reported)
+    , m_infoLineCount(infoLineCount)
+    , m_block(std::move(block))
+{
+}
+
+QList<QByteArray> PasswordData::GetInfoLines() const
+{
+    QList<QByteArray> lines;
+    lines.reserve(m_infoLineCount);
+    for (qsizetype i = kFirstInfoLine; i < TextCount(); ++i)
+        lines.append(Text(i).toByteArray());
+    return lines;
+}
+
+bool PasswordData::FitsOnItsLines() const
+{
+    const qsizetype textStart = TextCount() * qsizetype(sizeof(End));
+    const QByteArrayView texts = QByteArrayView(m_block).sliced(textStart);
+    return !texts.contains('\r') && !texts.contains('\n') && !texts.contains('\0');
 }
 
 QList<QByteArray> PasswordData::ToLines() const
 {
     QList<QByteArray> lines;
-    lines.reserve(8 + m_infoLines.size());
-    lines << m_description << m_userName << m_password << m_modificationText
-          << QByteArray::number(m_expiryDay)
-          << (m_reported ? QByteArrayLiteral("TRUE") : QByteArrayLiteral("FALSE"))
-          << QByteArray::number(m_warningPeriod) << QByteArray::number(m_infoLines.size());
-    lines << m_infoLines;
+    lines.reserve(8 + m_infoLineCount);
+    ForEachLine([&](QByteArrayView line) { lines.append(line.toByteArray()); });
     return lines;
 }

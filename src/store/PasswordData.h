@@ -1,45 +1,105 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
+
+#include <charconv>
+#include <cstring>
+#include <memory>
+#include <span>
 
 // One entry. Texts are Windows-1252 bytes. Immutable after construction but for the
 // reported flag and the source position: an edit builds a new entry.
 class PasswordData
 {
 public:
-    PasswordData(QByteArray description, QByteArray userName, QByteArray password,
-                 QByteArray modificationText, qint32 expiryDay, bool reported, qint32 warningPeriod,
-                 QList<QByteArray> infoLines, qint32 sourcePosition = -1);
+    PasswordData(QByteArrayView description, QByteArrayView userName, QByteArrayView password,
+                 QByteArrayView modificationText, qint32 expiryDay, bool reported, qint32 warningPeriod,
+                 const QList<QByteArray> &infoLines, qint32 sourcePosition = -1);
+
+    // The same from views of text held elsewhere, as the datafile reader has them.
+    static std::unique_ptr<PasswordData> FromViews(QByteArrayView description, QByteArrayView userName,
+                                                   QByteArrayView password, QByteArrayView modificationText,
+                                                   qint32 expiryDay, bool reported, qint32 warningPeriod,
+                                                   std::span<const QByteArrayView> infoLines);
 
     static constexpr qint32 kNoExpiryDate = -1;
 
     qint32 GetSourcePosition() const { return m_sourcePosition; }
-    QByteArray GetDescription() const { return m_description; }
-    QByteArray GetUserName() const { return m_userName; }
-    QByteArray GetPassword() const { return m_password; }
-    QByteArray GetModificationText() const { return m_modificationText; }
+    QByteArray GetDescription() const { return Text(kDescription).toByteArray(); }
+    QByteArray GetUserName() const { return Text(kUserName).toByteArray(); }
+    QByteArray GetPassword() const { return Text(kPassword).toByteArray(); }
+    QByteArray GetModificationText() const { return Text(kModificationText).toByteArray(); }
     qint32 GetExpiryDay() const { return m_expiryDay; }
     bool IsReported() const { return m_reported; }
     qint32 GetWarningPeriod() const { return m_warningPeriod; }
-    const QList<QByteArray> &GetInfoLines() const { return m_infoLines; }
+    QList<QByteArray> GetInfoLines() const;
+    qsizetype GetInfoLineCount() const { return m_infoLineCount; }
 
     bool HasExpiryDate() const { return m_expiryDay != kNoExpiryDate; }
 
     void SetReported(bool reported) { m_reported = reported; }
     void SetSourcePosition(qint32 index) { m_sourcePosition = index; }
 
+    // False when a text holds a line break or a zero byte: the datafile could not hold it
+    // on its line, or could not read it back.
+    bool FitsOnItsLines() const;
+
     // The entry's lines in the current datafile layout.
     QList<QByteArray> ToLines() const;
+    // The same lines, each handed to `sink` as a QByteArrayView that lives for the call.
+    template <typename Sink>
+    void ForEachLine(Sink &&sink) const;
+
+    using End = qsizetype; // where a text ends in the block
 
 private:
+    enum TextIndex : qsizetype { kDescription, kUserName, kPassword, kModificationText, kFirstInfoLine };
+
+    PasswordData(QByteArray block, qsizetype infoLineCount, qint32 expiryDay, bool reported, qint32 warningPeriod,
+                 qint32 sourcePosition);
+
+    // Text `index` of the block: the four texts, then the info lines.
+    QByteArrayView Text(qsizetype index) const;
+    qsizetype TextCount() const { return kFirstInfoLine + m_infoLineCount; }
+
     qint32 m_sourcePosition;
-    QByteArray m_description;
-    QByteArray m_userName;
-    QByteArray m_password;
-    QByteArray m_modificationText;
     qint32 m_expiryDay;
-    bool m_reported;
     qint32 m_warningPeriod;
-    QList<QByteArray> m_infoLines;
+    bool m_reported;
+    qsizetype m_infoLineCount;
+    // All texts in one allocation: first where each text ends, then the texts back to back.
+    // One block per entry keeps large lists small and quick to load and to free.
+    QByteArray m_block;
 };
+
+inline QByteArrayView PasswordData::Text(qsizetype index) const
+{
+    const char *ends = m_block.constData();
+    End begin = 0;
+    End end = 0;
+    if (index > 0)
+        std::memcpy(&begin, ends + (index - 1) * qsizetype(sizeof(End)), sizeof begin);
+    std::memcpy(&end, ends + index * qsizetype(sizeof(End)), sizeof end);
+    const char *texts = ends + TextCount() * qsizetype(sizeof(End));
+    return QByteArrayView(texts + begin, end - begin);
+}
+
+template <typename Sink>
+void PasswordData::ForEachLine(Sink &&sink) const
+{
+    const auto number = [&](qint64 value) {
+        char digits[24];
+        const auto result = std::to_chars(digits, digits + sizeof digits, value);
+        sink(QByteArrayView(digits, result.ptr - digits));
+    };
+    for (qsizetype i = kDescription; i <= kModificationText; ++i)
+        sink(Text(i));
+    number(m_expiryDay);
+    sink(m_reported ? QByteArrayView("TRUE") : QByteArrayView("FALSE"));
+    number(m_warningPeriod);
+    number(m_infoLineCount);
+    for (qsizetype i = kFirstInfoLine; i < TextCount(); ++i)
+        sink(Text(i));
+}

@@ -25,19 +25,6 @@ QString ErroneousFileText(const QString &path)
     return QStringLiteral("Data file, \"") + path + QStringLiteral("\"was incorrect, no data will be displayed!");
 }
 
-bool HoldsLineBreak(const QByteArray &text)
-{
-    return text.contains('\r') || text.contains('\n');
-}
-
-bool FitsOnItsLines(const PasswordData &entry)
-{
-    const auto &info = entry.GetInfoLines();
-    return !HoldsLineBreak(entry.GetDescription()) && !HoldsLineBreak(entry.GetUserName())
-           && !HoldsLineBreak(entry.GetPassword()) && !HoldsLineBreak(entry.GetModificationText())
-           && std::none_of(info.begin(), info.end(), HoldsLineBreak);
-}
-
 }
 
 PasswordDataHolder::PasswordDataHolder() = default;
@@ -116,9 +103,9 @@ bool PasswordDataHolder::Save(const QString &path, const QByteArray &marker, QSt
             *error = QStringLiteral("This list has no datafile.");
         return false;
     }
-    if (!std::all_of(m_entries.begin(), m_entries.end(), [](const auto &entry) { return FitsOnItsLines(*entry); })) {
+    if (!std::all_of(m_entries.begin(), m_entries.end(), [](const auto &entry) { return entry->FitsOnItsLines(); })) {
         if (error)
-            *error = QStringLiteral("An entry holds a line break in a field that must be a single line.");
+            *error = QStringLiteral("An entry holds a line break or a zero byte in a field that must be a single line.");
         return false;
     }
     return m_fileManager->EncryptFile(path, DatafileText::Serialize(marker, m_entries), m_password, error);
@@ -172,8 +159,10 @@ void PasswordDataHolder::Sort(bool ascending)
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     std::vector<QCollatorSortKey> keys;
     keys.reserve(m_entries.size());
+    // Qt's sort keys ignore the case setting in the C locale; folding the case first keeps
+    // the order case-insensitive there too, and changes nothing where the locale ignores case.
     for (const auto &entry : m_entries)
-        keys.push_back(collator.sortKey(Windows1252::Decode(entry->GetDescription())));
+        keys.push_back(collator.sortKey(Windows1252::Decode(entry->GetDescription()).toCaseFolded()));
 
     std::vector<std::size_t> order(m_entries.size());
     std::iota(order.begin(), order.end(), 0);

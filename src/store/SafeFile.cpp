@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -37,6 +38,17 @@ void FlushFolder([[maybe_unused]] const QString &path)
         ::close(descriptor);
     }
 #endif
+}
+
+// A datafile linked into place (from a synchronised folder, say) is saved where the link
+// points, so that the link survives and the real file gets the new content.
+QString FollowLinks(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.isSymLink())
+        return path;
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? info.symLinkTarget() : canonical; // a dangling link names the file to create
 }
 
 void SetError(QString *error, const QString &text)
@@ -84,8 +96,14 @@ std::optional<QByteArray> ReadAll(const QString &path, QString *error)
     return content;
 }
 
-bool WriteAtomically(const QString &path, const QByteArray &content, QString *error)
+bool WriteAtomically(const QString &path, QByteArrayView content, QString *error)
 {
+    return WriteAtomically(path, {content}, error);
+}
+
+bool WriteAtomically(const QString &linkOrPath, std::initializer_list<QByteArrayView> content, QString *error)
+{
+    const QString path = FollowLinks(linkOrPath);
     const QString temporaryPath = TemporaryPathFor(path);
     QFile temporary(temporaryPath);
     temporary.remove(); // a stale one from a crash may have other permissions
@@ -94,7 +112,10 @@ bool WriteAtomically(const QString &path, const QByteArray &content, QString *er
         SetError(error, temporary.errorString());
         return false;
     }
-    if (temporary.write(content) != content.size() || !FlushToDisk(temporary)) {
+    const bool written = std::all_of(content.begin(), content.end(), [&](QByteArrayView piece) {
+        return temporary.write(piece.data(), piece.size()) == piece.size();
+    });
+    if (!written || !FlushToDisk(temporary)) {
         SetError(error, temporary.errorString());
         temporary.close();
         temporary.remove();

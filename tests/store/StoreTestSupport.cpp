@@ -1,0 +1,79 @@
+#include "StoreTestSupport.h"
+
+#include "store/DatafileMarker.h"
+#include "store/FileManager.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <stdexcept>
+
+namespace StoreTest {
+
+QByteArray ReadBytes(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot read " + path.toStdString());
+    return file.readAll();
+}
+
+void WriteBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        throw std::runtime_error("cannot write " + path.toStdString());
+}
+
+QByteArray EncryptDatafile(const QByteArray &plain, const QByteArray &password)
+{
+    return FileManager(DatafileMarker()).Encrypt(plain, password);
+}
+
+QByteArray DecryptDatafile(const QByteArray &encrypted, const QByteArray &password)
+{
+    QByteArray plain;
+    if (!FileManager(DatafileMarker()).Decrypt(encrypted, password, &plain))
+        throw std::runtime_error("the password does not open the datafile");
+    return plain;
+}
+
+QByteArray Header(const QByteArray &version)
+{
+    return DatafileMarker() + "\r\nVersion:" + version + "\r\n";
+}
+
+QByteArray Entry(const QByteArray &description, const QList<QByteArray> &info, const QByteArray &reported)
+{
+    QList<QByteArray> lines{description, "user", "pass", "Modified: 01.02.2003, 04:05:06", "-1", reported, "3",
+                            QByteArray::number(info.size())};
+    lines << info;
+    return lines.join("\r\n") + "\r\n";
+}
+
+bool IsOwnerOnly(const QString &path)
+{
+    const QFileDevice::Permissions owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                            | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    const QFileDevice::Permissions permissions = QFile::permissions(path);
+    return (permissions & owner) == owner && !(permissions & (others | QFileDevice::ExeOwner));
+}
+
+QStringList FileNames(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+bool AnyFileContains(const QString &folder, const QByteArray &needle)
+{
+    const QDir dir(folder);
+    for (const QString &name : FileNames(folder)) {
+        QFile file(dir.filePath(name));
+        if (file.open(QIODevice::ReadOnly) && file.readAll().contains(needle))
+            return true;
+    }
+    return false;
+}
+
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "store/StoreNotifier.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// Small helpers the store tests share: raw file access, crafted datafiles, a notifier
+// that records what the store would have shown.
+namespace StoreTest {
+
+QByteArray ReadBytes(const QString &path);
+void WriteBytes(const QString &path, const QByteArray &bytes);
+
+// The plain text encrypted as a datafile with the datafile marker as header.
+QByteArray EncryptDatafile(const QByteArray &plain, const QByteArray &password);
+QByteArray DecryptDatafile(const QByteArray &encrypted, const QByteArray &password);
+
+// The marker line and "Version:<version>", each ended by CR LF.
+QByteArray Header(const QByteArray &version = QByteArrayLiteral("2.5"));
+
+// One entry in the current layout, lines joined with CR LF.
+QByteArray Entry(const QByteArray &description, const QList<QByteArray> &info = {},
+                 const QByteArray &reported = QByteArrayLiteral("FALSE"));
+
+// True when the file is readable and writable by its owner only (0600).
+bool IsOwnerOnly(const QString &path);
+
+// The names of every file in a folder, hidden ones included.
+QStringList FileNames(const QString &folder);
+
+// True when `needle` occurs in any file of the folder.
+bool AnyFileContains(const QString &folder, const QByteArray &needle);
+
+class RecordingNotifier : public StoreNotifier
+{
+public:
+    struct Note
+    {
+        QString caption;
+        QString text;
+        Kind kind;
+    };
+
+    void Notify(const QString &caption, const QString &text, Kind kind) override
+    {
+        notes.append({caption, text, kind});
+    }
+
+    QList<Note> notes;
+};
+
+}
