@@ -319,6 +319,22 @@ QList<QByteArray> SplitLines(QByteArrayView text)
     return lines;
 }
 
+// The oldest layout starts every field with its length. Text after the marker line that does
+// not is a damaged file: "converting" it would write over the entries it still holds.
+bool StartsLikeOldestLayout(QByteArrayView afterMarkerLine)
+{
+    qsizetype i = 0;
+    while (i < afterMarkerLine.size() && (afterMarkerLine[i] == '\r' || afterMarkerLine[i] == '\n'))
+        ++i;
+    if (i == afterMarkerLine.size())
+        return true; // no entries at all
+    while (i < afterMarkerLine.size() && (afterMarkerLine[i] == ' ' || afterMarkerLine[i] == '\t'))
+        ++i;
+    if (i < afterMarkerLine.size() && (afterMarkerLine[i] == '+' || afterMarkerLine[i] == '-'))
+        ++i;
+    return i < afterMarkerLine.size() && afterMarkerLine[i] >= '0' && afterMarkerLine[i] <= '9';
+}
+
 ParsedDatafile Parse(const QByteArray &plain, const QByteArray &marker)
 {
     const QByteArrayView text = TextBeforeZero(plain);
@@ -333,6 +349,8 @@ ParsedDatafile Parse(const QByteArray &plain, const QByteArray &marker)
     cursor.Next(&secondLine);
     ParsedDatafile result;
     if (!secondLine.startsWith(kVersionPrefix)) {
+        if (firstBreak >= 0 && !StartsLikeOldestLayout(text.sliced(firstBreak + 1)))
+            ThrowMalformed();
         result.layout = ParsedDatafile::Layout::Oldest;
         QByteArray streamText = text.toByteArray();
         streamText.replace("\r\n", "\n");

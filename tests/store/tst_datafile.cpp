@@ -329,6 +329,7 @@ void DatafileTest::refusal_data()
     QTest::newRow("fractional period") << encrypted(Header() + Entry("d").replace("\r\n3\r\n", "\r\n1.5\r\n"))
                                        << malformed;
     QTest::newRow("text after a zero byte") << encrypted(Header() + '\0' + kEntry) << malformed;
+    QTest::newRow("damaged version line") << encrypted(DatafileMarker() + "\r\nVersjon:2.5\r\n" + kEntry) << malformed;
 
     const QByteArray marker = DatafileMarker() + kCrLf;
     QTest::newRow("oldest: end of file inside a field") << encrypted(marker + "10\r\nabc") << malformed;
