@@ -22,20 +22,33 @@ bool IsBlank(char c)
     return c == ' ' || c == '\t';
 }
 
-// A decimal integer as the datafile writes it: optional blanks and sign, then digits only.
-qint32 ParseInteger(QByteArrayView text)
+// Where a number's digits start, after optional blanks and a sign.
+qsizetype SkipBlanksAndSign(QByteArrayView text, bool *negative = nullptr)
 {
     qsizetype i = 0;
     while (i < text.size() && IsBlank(text[i]))
         ++i;
+    const bool signed_ = i < text.size() && (text[i] == '+' || text[i] == '-');
+    if (negative)
+        *negative = signed_ && text[i] == '-';
+    return signed_ ? i + 1 : i;
+}
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// A decimal integer as the datafile writes it: optional blanks and sign, then digits only.
+qint32 ParseInteger(QByteArrayView text)
+{
     bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        negative = text[i++] == '-';
+    qsizetype i = SkipBlanksAndSign(text, &negative);
     if (i == text.size())
         ThrowMalformed();
     qint64 value = 0;
     for (; i < text.size(); ++i) {
-        if (text[i] < '0' || text[i] > '9')
+        if (!IsDigit(text[i]))
             ThrowMalformed();
         value = value * 10 + (text[i] - '0');
         if (value > qint64(std::numeric_limits<qint32>::max()) + 1)
@@ -51,15 +64,13 @@ qint32 ParseInteger(QByteArrayView text)
 // (the user's locale must not change what a file means); "" when there is none.
 QByteArray LeadingNumber(QByteArrayView text)
 {
-    qsizetype i = 0;
-    while (i < text.size() && IsBlank(text[i]))
-        ++i;
-    const qsizetype start = i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        ++i;
+    qsizetype start = 0;
+    while (start < text.size() && IsBlank(text[start]))
+        ++start;
+    qsizetype i = SkipBlanksAndSign(text);
     const auto digits = [&] {
         const qsizetype from = i;
-        while (i < text.size() && text[i] >= '0' && text[i] <= '9')
+        while (i < text.size() && IsDigit(text[i]))
             ++i;
         return i - from;
     };
@@ -76,14 +87,10 @@ QByteArray LeadingNumber(QByteArrayView text)
 // Like C's atoi on a length line: a missing number is 0; huge values are capped.
 qint64 LeadingLength(QByteArrayView text)
 {
-    qsizetype i = 0;
-    while (i < text.size() && IsBlank(text[i]))
-        ++i;
     bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        negative = text[i++] == '-';
+    qsizetype i = SkipBlanksAndSign(text, &negative);
     qint64 value = 0;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+    while (i < text.size() && IsDigit(text[i])) {
         value = qMin<qint64>(value * 10 + (text[i] - '0'), std::numeric_limits<qint32>::max());
         ++i;
     }
@@ -319,6 +326,8 @@ QList<QByteArray> SplitLines(QByteArrayView text)
     return lines;
 }
 
+namespace {
+
 // The oldest layout starts every field with its length. Text after the marker line that does
 // not is a damaged file: "converting" it would write over the entries it still holds.
 bool StartsLikeOldestLayout(QByteArrayView afterMarkerLine)
@@ -328,11 +337,11 @@ bool StartsLikeOldestLayout(QByteArrayView afterMarkerLine)
         ++i;
     if (i == afterMarkerLine.size())
         return true; // no entries at all
-    while (i < afterMarkerLine.size() && (afterMarkerLine[i] == ' ' || afterMarkerLine[i] == '\t'))
-        ++i;
-    if (i < afterMarkerLine.size() && (afterMarkerLine[i] == '+' || afterMarkerLine[i] == '-'))
-        ++i;
-    return i < afterMarkerLine.size() && afterMarkerLine[i] >= '0' && afterMarkerLine[i] <= '9';
+    const QByteArrayView lengthLine = afterMarkerLine.sliced(i);
+    const qsizetype digits = SkipBlanksAndSign(lengthLine);
+    return digits < lengthLine.size() && IsDigit(lengthLine[digits]);
+}
+
 }
 
 ParsedDatafile Parse(const QByteArray &plain, const QByteArray &marker)
