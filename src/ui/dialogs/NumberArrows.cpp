@@ -12,8 +12,8 @@ namespace {
 
 constexpr int kArrowsWidth = 16;
 
-// Digits only, no more than the maximum has; a number outside the bounds is left to fixup(),
-// which runs when the edit loses the focus or Enter is pressed.
+// A decimal number, with no more digits than the maximum has; one outside the bounds is left
+// to fixup(), which runs when the edit loses the focus or Enter is pressed.
 class BoundedNumberValidator : public QValidator
 {
 public:
@@ -25,13 +25,14 @@ public:
 
     State validate(QString &text, int &) const override
     {
-        if (text.size() > m_maximumDigits)
+        const QStringView digits = QStringView(text).sliced(text.startsWith(QLatin1Char('-')) ? 1 : 0);
+        if (digits.size() > m_maximumDigits)
             return Invalid;
-        for (const QChar c : text) {
+        for (const QChar c : digits) {
             if (c < QLatin1Char('0') || c > QLatin1Char('9'))
                 return Invalid;
         }
-        if (text.isEmpty())
+        if (digits.isEmpty())
             return Intermediate;
         const int value = text.toInt();
         return value >= m_minimum && value <= m_maximum ? Acceptable : Intermediate;

@@ -9,7 +9,7 @@ class QLineEdit;
 int BoundedNumber(const QString &text, int minimum, int maximum);
 
 // Up and down arrows beside a number edit. Once attached, they keep the edit's text a decimal
-// number within the bounds: only digits can be typed, and a number outside the bounds becomes
+// number within the bounds: only a number can be typed, and one outside the bounds becomes
 // the nearer bound when the edit loses the focus or Enter is pressed in it, so no typed value
 // escapes. The arrows, and the Up and Down keys in the edit, move the number by one.
 class NumberArrows : public QWidget
