@@ -3,7 +3,6 @@
 #include "platform/GlobalHotkeys.h"
 #include "platform/HotkeyKeys.h"
 #include "platform/MessageBoxes.h"
-#include "settings/RegistryManager.h"
 #include "settings/SettingsTable.h"
 #include "settings/TypedSettings.h"
 #include "ui/dialogs/ApplicationHotkeys.h"
