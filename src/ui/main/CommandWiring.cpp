@@ -52,9 +52,10 @@ void TMain::ConnectCommands()
     on(m_ui->PrintDatabaseButton, &TMain::FilePrintMenuClick);
     on(m_ui->FilePrinterSetupMenu, &TMain::FilePrinterSetupMenuClick);
     on(m_ui->PrintSetupButton, &TMain::FilePrinterSetupMenuClick);
+    on(m_ui->OptionsMenu, &TMain::OptionsMenuClick);
     on(m_ui->HelpAboutSekrovaMenu, &TMain::HelpAboutSekrovaMenuClick);
     on(m_ui->HelpHelptopicsMenu, &TMain::HelpHelptopicsMenuClick);
 
-    connect(&m_services.hotkeys, &GlobalHotkeys::Pressed, this, [this](int, int key) { HotkeyPressed(key); });
+    connect(&m_services.hotkeys, &GlobalHotkeys::Pressed, this, [this](int id, int) { HotkeyPressed(id); });
     on(m_ui->CloseButton, &TMain::FileExitMenuClick);
 }

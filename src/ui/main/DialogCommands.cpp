@@ -1,4 +1,4 @@
-// Commands that open a dialog of their own: find, password generator, printing, about, help.
+// Commands that open a dialog of their own: find, password generator, options, printing, about, help.
 #include "ui/main/SekrovaImpl.h"
 
 #include "platform/FileDialogs.h"
@@ -11,6 +11,7 @@
 #include "ui/dialogs/FindEntryDialogImpl.h"
 #include "ui/dialogs/GeneratedPasswordsDialog.h"
 #include "ui/dialogs/HelpWindow.h"
+#include "ui/dialogs/OptionsCommand.h"
 #include "ui/dialogs/PasswordGenerator.h"
 #include "ui/print/ListingPrinter.h"
 
@@ -25,6 +26,11 @@ void TMain::GeneratepasswordMenuClick()
 {
     TGenPwdDlg dialog(this, PasswordGenerator().Generate(), m_services.clipboard);
     dialog.exec();
+}
+
+void TMain::OptionsMenuClick()
+{
+    RunOptionsCommand(this, {m_settings, m_services.hotkeys, m_services.autostart, [this] { ApplyMasking(); }});
 }
 
 void TMain::FilePrintMenuClick()

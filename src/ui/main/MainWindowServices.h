@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/AutostartEntry.h"
+
 #include <QString>
 
 #include <memory>
@@ -20,6 +22,8 @@ struct MainWindowServices
     Shell &shell;
     GlobalHotkeys &hotkeys;
     KeystrokeSender &keystrokes;
+    // The entry that launches the program when the user logs in.
+    AutostartEntry autostart;
     // "Today" for the expiry check and the daily wait.
     std::shared_ptr<const Clock> clock;
     // Where a first run looks for and creates the default datafile.

@@ -71,6 +71,7 @@ public:
     // Commands that open a dialog of their own.
     void FindEntryButtonClick();
     void GeneratepasswordMenuClick();
+    void OptionsMenuClick();
     void FilePrintMenuClick();
     void FilePrinterSetupMenuClick();
     void HelpAboutSekrovaMenuClick();
@@ -85,7 +86,7 @@ public:
     void TrayIconRestore();
     void TrayRestoreMenuClick();
     void TrayCloseMenuClick();
-    void HotkeyPressed(int key);
+    void HotkeyPressed(int id);
     void RegisterHotkeys();
     void ReleaseHotkeys();
     bool IsMinimized() const;
@@ -145,8 +146,6 @@ private:
     bool m_datafileLoaded = false;
     bool m_printerAvailable = false;
     bool m_restoring = false;
-    int m_restoreKey = 'U';
-    int m_minimizeKey = 'D';
     QSystemTrayIcon *m_trayIcon = nullptr;
     std::unique_ptr<ListingPrinter> m_listingPrinter;
     // Created first and started last at start-up; stopped first when the window goes.

@@ -2,25 +2,18 @@
 #include "ui/main/SekrovaImpl.h"
 
 #include "platform/GlobalHotkeys.h"
-#include "platform/HotkeyKeys.h"
 #include "platform/MessageBoxes.h"
 #include "platform/TaskbarHint.h"
 #include "settings/RegistryManager.h"
 #include "settings/SettingsTable.h"
 #include "settings/TypedSettings.h"
+#include "ui/dialogs/ApplicationHotkeys.h"
 
 #include <QApplication>
 #include <QMenu>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QWindowStateChangeEvent>
-
-namespace {
-
-constexpr int kRestoreHotkeyId = 1;
-constexpr int kMinimizeHotkeyId = 2;
-
-}
 
 void TMain::BuildTrayIcon()
 {
@@ -44,18 +37,18 @@ void TMain::BuildTrayIcon()
 
 void TMain::RegisterHotkeys()
 {
-    m_restoreKey = HotkeyKeys::KeyFromSetting(m_settings.ReadSetting(SettingName::RestoreKeyEntry), 'U');
-    m_minimizeKey = HotkeyKeys::KeyFromSetting(m_settings.ReadSetting(SettingName::MinimizeKeyEntry), 'D');
     // A second instance finds the keys taken and goes on without them, as it always has.
-    m_services.hotkeys.Register(kRestoreHotkeyId, m_restoreKey);
-    m_services.hotkeys.Register(kMinimizeHotkeyId, m_minimizeKey);
+    const auto key = [this](QLatin1StringView setting) { return Settings::ReadHotkey(m_settings, setting).unicode(); };
+    m_services.hotkeys.Register(kRestoreHotkeyId, key(SettingName::RestoreKeyEntry));
+    m_services.hotkeys.Register(kMinimizeHotkeyId, key(SettingName::MinimizeKeyEntry));
 }
 
-void TMain::HotkeyPressed(int key)
+void TMain::HotkeyPressed(int id)
 {
-    if (key == m_restoreKey)
+    // Each id holds exactly the Alt key its setting names, also after the options changed it.
+    if (id == kRestoreHotkeyId)
         TrayIconRestore();
-    else if (key == m_minimizeKey && !IsMinimized())
+    else if (id == kMinimizeHotkeyId && !IsMinimized())
         MinimizeWindow();
 }
 

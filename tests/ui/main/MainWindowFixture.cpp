@@ -11,6 +11,8 @@
 
 MainWindowFixture::MainWindowFixture()
     : m_window(std::make_unique<TMain>(MainWindowServices{m_settings, m_clipboard, m_shell, m_hotkeys, m_keystrokes,
+                                                          AutostartEntry(m_folder.filePath(QStringLiteral("autostart")),
+                                                                         QStringLiteral("/usr/bin/sekrova")),
                                                           m_clock, m_folder.path()}))
 {
     MessageBoxes::Testing::Reset();
