@@ -97,12 +97,13 @@ void TMain::TrayRestoreMenuClick()
 
 void TMain::TrayCloseMenuClick()
 {
-    // Ends the program without the exit command's backup.
+    // Ends the program without the exit command's backup: quit() would close the window
+    // first, and closing the window runs the exit command.
     if (MessageBoxes::Show(QStringLiteral("Termination confirmation!"),
                            QStringLiteral("Are you sure you want to close the \"Sekrova\" application?"),
                            MessageBoxes::Icon::Information, MessageBoxes::Buttons::YesNo, this)
         == MessageBoxes::Answer::Yes)
-        QCoreApplication::quit();
+        QCoreApplication::exit(0);
 }
 
 void TMain::ShowAtStart()
