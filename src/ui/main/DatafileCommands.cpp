@@ -173,6 +173,10 @@ void TMain::ChangePasswordMenuClick()
 
 void TMain::FileExitMenuClick()
 {
+    // Quitting closes the window, and closing it comes back here.
+    if (m_ending)
+        return;
+    m_ending = true;
     if (m_datafileLoaded && m_entries && Settings::ReadFlag(m_settings, SettingName::MakeBackUpFilesEntry))
         MakeBackup(m_fileManager, m_datafilePath, m_entries->GetPassword());
     QCoreApplication::quit();

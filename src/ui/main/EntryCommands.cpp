@@ -9,9 +9,9 @@
 #include "store/ModificationStamp.h"
 #include "store/PasswordDataHolder.h"
 #include "store/Windows1252.h"
+#include "supervision/Clock.h"
 #include "ui/common/LinkedInfoTextBox.h"
 
-#include <QDateTime>
 
 namespace {
 
@@ -58,7 +58,7 @@ void TMain::CopyEntryButtonClick()
         return;
     auto copy = std::make_unique<PasswordData>(
         QByteArrayLiteral("Copy of ") + entry->GetDescription(), entry->GetUserName(), entry->GetPassword(),
-        Windows1252::EncodeKnownGood(ModificationStamp(QDateTime::currentDateTime())), PasswordData::kNoExpiryDate, true,
+        Windows1252::EncodeKnownGood(ModificationStamp(m_services.clock->Now())), PasswordData::kNoExpiryDate, true,
         -1, entry->GetInfoLines());
     m_entries->Insert(selected, std::move(copy));
     SaveEntries();

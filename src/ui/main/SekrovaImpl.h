@@ -146,6 +146,7 @@ private:
     bool m_datafileLoaded = false;
     bool m_printerAvailable = false;
     bool m_restoring = false;
+    bool m_ending = false;
     QSystemTrayIcon *m_trayIcon = nullptr;
     std::unique_ptr<ListingPrinter> m_listingPrinter;
     // Created first and started last at start-up; stopped first when the window goes.

@@ -10,6 +10,7 @@
 #include "ui/dialogs/ApplicationHotkeys.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QMenu>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -17,7 +18,7 @@
 
 void TMain::BuildTrayIcon()
 {
-    m_trayIcon = new QSystemTrayIcon(windowIcon(), this);
+    m_trayIcon = new QSystemTrayIcon(QIcon(QStringLiteral(":/icons/sekrova.svg")), this);
     m_trayIcon->setToolTip(QStringLiteral("Sekrova"));
     auto *menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("TrayPopupMenu"));
@@ -97,13 +98,14 @@ void TMain::TrayRestoreMenuClick()
 
 void TMain::TrayCloseMenuClick()
 {
-    // Ends the program without the exit command's backup: quit() would close the window
-    // first, and closing the window runs the exit command.
+    // Ends the program without the exit command's backup.
     if (MessageBoxes::Show(QStringLiteral("Termination confirmation!"),
                            QStringLiteral("Are you sure you want to close the \"Sekrova\" application?"),
                            MessageBoxes::Icon::Information, MessageBoxes::Buttons::YesNo, this)
-        == MessageBoxes::Answer::Yes)
-        QCoreApplication::exit(0);
+        == MessageBoxes::Answer::Yes) {
+        m_ending = true;
+        QCoreApplication::quit();
+    }
 }
 
 void TMain::ShowAtStart()

@@ -361,10 +361,6 @@ private Q_SLOTS:
 
         // The selection keeps its row and shows whatever sorted into it.
         QCOMPARE(SelectedRow(fixture->Window()), 1);
-        if (QLocale().name() == QLatin1String("C")) {
-            QEXPECT_FAIL("descending", "the store's sort keys keep case apart in the C locale", Abort);
-            QEXPECT_FAIL("lower case before upper", "the store's sort keys keep case apart in the C locale", Abort);
-        }
         QCOMPARE(ShownUserName(fixture->Window()), usersAfter[1]);
         const auto stored = Reopen(fixture->Window().DatafilePath(), kPassword);
         QStringList users;
