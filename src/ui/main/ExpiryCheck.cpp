@@ -34,8 +34,9 @@ void TMain::CheckExpiredEntries()
 
 void TMain::StartExpirySupervisor()
 {
-    m_expirySupervisor = std::make_unique<ExpirySupervisor>(true, std::make_unique<ExpiryThread>(*this),
-                                                            ExpirySupervisor::WaitUntilNextMorning(m_services.clock));
+    auto wait = m_services.expiryWait ? m_services.expiryWait
+                                      : ExpirySupervisor::WaitUntilNextMorning(m_services.clock);
+    m_expirySupervisor = std::make_unique<ExpirySupervisor>(true, std::make_unique<ExpiryThread>(*this), std::move(wait));
     m_expirySupervisor->SetPriority(QThread::LowestPriority);
     m_expirySupervisor->Start();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/AutostartEntry.h"
+#include "supervision/ExpirySupervisor.h"
 
 #include <QString>
 
@@ -28,4 +29,6 @@ struct MainWindowServices
     std::shared_ptr<const Clock> clock;
     // Where a first run looks for and creates the default datafile.
     QString defaultFolder;
+    // How long the daily expiry check sleeps; empty: until 09:00 of the next day by `clock`.
+    ExpirySupervisor::WaitSource expiryWait = {};
 };

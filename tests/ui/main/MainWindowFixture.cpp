@@ -9,11 +9,11 @@
 #include <QLabel>
 #include <QListView>
 
-MainWindowFixture::MainWindowFixture()
+MainWindowFixture::MainWindowFixture(ExpirySupervisor::WaitSource expiryWait)
     : m_window(std::make_unique<TMain>(MainWindowServices{m_settings, m_clipboard, m_shell, m_hotkeys, m_keystrokes,
                                                           AutostartEntry(m_folder.filePath(QStringLiteral("autostart")),
                                                                          QStringLiteral("/usr/bin/sekrova")),
-                                                          m_clock, m_folder.path()}))
+                                                          m_clock, m_folder.path(), std::move(expiryWait)}))
 {
     MessageBoxes::Testing::Reset();
     FileDialogs::Testing::Reset();

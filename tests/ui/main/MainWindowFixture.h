@@ -29,7 +29,8 @@ public:
 class MainWindowFixture
 {
 public:
-    MainWindowFixture();
+    // `expiryWait` replaces the daily check's wait until 09:00.
+    explicit MainWindowFixture(ExpirySupervisor::WaitSource expiryWait = {});
     ~MainWindowFixture();
 
     // Copies a fixture datafile into the temporary folder and returns its path there.
@@ -41,6 +42,7 @@ public:
     bool StartWith(const QString &path, const QString &password, const QStringList &arguments = {});
 
     TMain &Window() { return *m_window; }
+    void DestroyWindow() { m_window.reset(); }
     RegistryManager &Settings() { return m_settings; }
     ModalScript &Dialogs() { return m_script; }
     RecordingClipboard &Clipboard() { return m_clipboard; }

@@ -10,8 +10,13 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+
+#include <atomic>
+#include <chrono>
 
 namespace {
 
@@ -202,6 +207,44 @@ private Q_SLOTS:
         QCOMPARE(browsers.size(), 1);
         QCOMPARE(browsers[0].descriptions, QStringList{QStringLiteral("Seen")});
         QCOMPARE(StoredFlags(fixture->Window().DatafilePath()), QList<bool>{true});
+    }
+
+    // The daily check: run on the window's thread after the supervisor's wait, and a window
+    // that goes while the supervisor sleeps does not wait for the sleep to end.
+    void dailyCheckRunsOnTheWindowThread()
+    {
+        QSemaphore firstWaitMayEnd;
+        std::atomic<int> waits = 0;
+        MainWindowFixture fixture([&firstWaitMayEnd, &waits] {
+            if (waits++ == 0) {
+                firstWaitMayEnd.acquire();
+                return std::chrono::milliseconds(0);
+            }
+            return std::chrono::milliseconds(std::chrono::hours(1));
+        });
+        const QString path = fixture.PathOf(QStringLiteral("daily.skx"));
+        fixture.Time().now = QDateTime(kToday, QTime(8, 0));
+        QVERIFY(WriteDatafile(path, kPassword, {{QStringLiteral("Tomorrow"), DayFromToday(1), false, 0}}));
+        QVERIFY(fixture.StartWith(path, QString::fromLatin1(kPassword)));
+        Show(fixture); // nothing is due yet
+
+        QList<Browser> browsers;
+        QThread *checkThread = nullptr;
+        fixture.Dialogs().Then([&browsers, &checkThread](QDialog *dialog) {
+            checkThread = QThread::currentThread();
+            Browse(browsers)(dialog);
+        });
+        fixture.Time().now = QDateTime(kToday.addDays(2), QTime(9, 0));
+        firstWaitMayEnd.release();
+
+        QTRY_COMPARE(browsers.size(), 1);
+        QCOMPARE(checkThread, QCoreApplication::instance()->thread());
+        QCOMPARE(browsers[0].descriptions, QStringList{QStringLiteral("Tomorrow")});
+        QCOMPARE(StoredFlags(path), QList<bool>{true});
+
+        QTRY_COMPARE(waits.load(), 2); // asleep for the next hour
+        fixture.DestroyWindow();
+        QVERIFY(fixture.Hotkeys().Registered().isEmpty());
     }
 
     void minimizedWindowChecksNothingUntilRestored()
