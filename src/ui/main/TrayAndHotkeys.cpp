@@ -48,8 +48,9 @@ void TMain::RegisterHotkeys()
     // A second instance finds the keys taken and goes on without them, as it always has.
     m_services.hotkeys.Register(kRestoreHotkeyId, m_restoreKey);
     m_services.hotkeys.Register(kMinimizeHotkeyId, m_minimizeKey);
-    connect(&m_services.hotkeys, &GlobalHotkeys::Pressed, this, [this](int, int key) { HotkeyPressed(key); },
-            Qt::UniqueConnection);
+    // Registering again must not connect twice; Qt refuses a unique connection to a lambda.
+    disconnect(&m_services.hotkeys, &GlobalHotkeys::Pressed, this, nullptr);
+    connect(&m_services.hotkeys, &GlobalHotkeys::Pressed, this, [this](int, int key) { HotkeyPressed(key); });
 }
 
 void TMain::HotkeyPressed(int key)
