@@ -94,8 +94,6 @@ private:
     RecordingGlobalHotkeys m_hotkeys;
     RecordingKeystrokeSender m_keystrokes;
     TMain m_window{MainWindowServices{m_settings, m_clipboard, m_shell, m_hotkeys, m_keystrokes,
-                                      AutostartEntry(m_folder.filePath(QStringLiteral("autostart")),
-                                                     QStringLiteral("sekrova")),
                                       std::make_shared<SystemClock>(), m_folder.path()}};
 };
 

@@ -22,8 +22,7 @@ int main(int argc, char *argv[])
     const auto hotkeys = CreateSystemGlobalHotkeys();
     const auto keystrokes = CreateSystemKeystrokeSender();
     // The home folder stands where the desktop folder's parent did.
-    const MainWindowServices services{settings,  clipboard, shell, *hotkeys, *keystrokes, AutostartEntry(),
-                                      std::make_shared<SystemClock>(),
+    const MainWindowServices services{settings, clipboard, shell, *hotkeys, *keystrokes, std::make_shared<SystemClock>(),
                                       QDir::homePath()};
 
     TMain window(services);

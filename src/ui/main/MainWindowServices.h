@@ -23,12 +23,12 @@ struct MainWindowServices
     Shell &shell;
     GlobalHotkeys &hotkeys;
     KeystrokeSender &keystrokes;
-    // The entry that launches the program when the user logs in.
-    AutostartEntry autostart;
     // "Today" for the expiry check and the daily wait.
     std::shared_ptr<const Clock> clock;
     // Where a first run looks for and creates the default datafile.
     QString defaultFolder;
+    // The entry that launches the program when the user logs in.
+    AutostartEntry autostart = {};
     // How long the daily expiry check sleeps; empty: until 09:00 of the next day by `clock`.
     ExpirySupervisor::WaitSource expiryWait = {};
 };

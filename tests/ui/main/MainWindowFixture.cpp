@@ -11,9 +11,10 @@
 
 MainWindowFixture::MainWindowFixture(ExpirySupervisor::WaitSource expiryWait)
     : m_window(std::make_unique<TMain>(MainWindowServices{m_settings, m_clipboard, m_shell, m_hotkeys, m_keystrokes,
+                                                          m_clock, m_folder.path(),
                                                           AutostartEntry(m_folder.filePath(QStringLiteral("autostart")),
                                                                          QStringLiteral("/usr/bin/sekrova")),
-                                                          m_clock, m_folder.path(), std::move(expiryWait)}))
+                                                          std::move(expiryWait)}))
 {
     MessageBoxes::Testing::Reset();
     FileDialogs::Testing::Reset();

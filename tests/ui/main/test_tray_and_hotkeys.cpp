@@ -140,8 +140,6 @@ private Q_SLOTS:
         RecordingShell shell;
         auto window = std::make_unique<TMain>(MainWindowServices{fixture.Settings(), fixture.Clipboard(), shell,
                                                                  fixture.Hotkeys(), fixture.Keystrokes(),
-                                                                 AutostartEntry(fixture.PathOf(QStringLiteral("autostart")),
-                                                                                QStringLiteral("/usr/bin/sekrova")),
                                                                  std::make_shared<SetClock>(), fixture.Folder()});
         if (!restoreSetting.isNull()) {
             fixture.Settings().WriteSetting(SettingName::RestoreKeyEntry, restoreSetting);
