@@ -1,0 +1,301 @@
+#include "store/DatafileMarker.h"
+#include "store/FileManager.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct Result
+{
+    int status = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+QByteArray ReadFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QJsonObject FixtureDescription(const QString &name)
+{
+    return QJsonDocument::fromJson(ReadFile(QStringLiteral(SEKROVA_FIXTURES_DIR "/") + name + QStringLiteral(".json")))
+        .object();
+}
+
+}
+
+class TestCli : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+
+    QString Copy(const QString &fixture)
+    {
+        const QString target = m_dir.filePath(fixture);
+        QFile::remove(target);
+        QFile::copy(QStringLiteral(SEKROVA_FIXTURES_DIR "/") + fixture, target);
+        QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        return target;
+    }
+
+    Result Run(const QStringList &arguments, const QByteArray &input = {})
+    {
+        QProcess process;
+        process.setWorkingDirectory(m_dir.path());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.filePath(QStringLiteral("config")));
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(SEKROVA_CLI_PATH), arguments);
+        process.write(input);
+        process.closeWriteChannel();
+        process.waitForFinished(30000);
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                process.readAllStandardOutput(), process.readAllStandardError()};
+    }
+
+    QJsonObject Export(const QString &path, const QByteArray &password)
+    {
+        const Result result = Run({QStringLiteral("export"), path, QStringLiteral("--password-stdin")}, password + '\n');
+        return QJsonDocument::fromJson(result.out).object();
+    }
+
+private Q_SLOTS:
+    void exportGivesTheFixtureEntriesAndWritesNothing_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("layout");
+        QTest::newRow("2.5") << "basic" << "2.5";
+        QTest::newRow("2.0") << "legacy" << "2.0";
+        QTest::newRow("oldest") << "old" << "oldest";
+        QTest::newRow("windows-1252") << "charset" << "2.5";
+        QTest::newRow("empty password") << "nopass" << "2.5";
+        QTest::newRow("six chunks") << "big" << "2.5";
+    }
+    void exportGivesTheFixtureEntriesAndWritesNothing()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, layout);
+        const QJsonObject fixture = FixtureDescription(name);
+        const QString path = Copy(name + QStringLiteral(".dat"));
+        const QByteArray before = ReadFile(path);
+
+        const QJsonObject exported = Export(path, fixture.value(QStringLiteral("password")).toString().toUtf8());
+
+        QCOMPARE(exported.value(QStringLiteral("layout")).toString(), layout);
+        QCOMPARE(exported.value(QStringLiteral("entries")).toArray(), fixture.value(QStringLiteral("entries")).toArray());
+        QCOMPARE(ReadFile(path), before);
+        QVERIFY(!QFile::exists(m_dir.filePath(name + QStringLiteral(".skx"))));
+    }
+
+    void listAndShow()
+    {
+        const QString path = Copy(QStringLiteral("basic.dat"));
+        const Result list = Run({QStringLiteral("list"), path, QStringLiteral("--password-stdin")}, "kestrel-42\n");
+        QCOMPARE(list.status, 0);
+        QCOMPARE(list.out, QByteArray("0\tWebmail\n1\tOnline banking\n2\tHome router\n"));
+
+        const Result show =
+            Run({QStringLiteral("show"), path, QStringLiteral("1"), QStringLiteral("--password-stdin")}, "kestrel-42\n");
+        QCOMPARE(show.status, 0);
+        QVERIFY(show.out.contains("Password: pa55-w0rd\n"));
+        QVERIFY(show.out.contains("Expiry day: 37894 (2003-09-30)\n"));
+        QVERIFY(show.out.contains("    PIN letter arrived 30.05.2003\n"));
+    }
+
+    void csvQuotesFieldsThatNeedIt()
+    {
+        const QString path = Copy(QStringLiteral("legacy.dat"));
+        const Result result = Run({QStringLiteral("export"), path, QStringLiteral("--format"), QStringLiteral("csv"),
+                                   QStringLiteral("--password-stdin")},
+                                  "oldtimer\n");
+        QCOMPARE(result.status, 0);
+        QVERIFY(result.out.startsWith("description,username,password,modified,expiry,reported,period,info\r\n"));
+        QVERIFY(result.out.contains("FTP server,upload,ftp#2002, ,-1,true,-1,\"ftp://files.example.com\r\nPort 21\"\r\n"));
+    }
+
+    void exitStatus_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<int>("status");
+        const QString pass = QStringLiteral("--password-stdin");
+        QTest::newRow("no command") << QStringList{} << QByteArray() << 1;
+        QTest::newRow("unknown command") << QStringList{QStringLiteral("frobnicate")} << QByteArray() << 1;
+        QTest::newRow("missing argument") << QStringList{QStringLiteral("show"), QStringLiteral("basic.dat"), pass}
+                                          << QByteArray("kestrel-42\n") << 1;
+        QTest::newRow("index out of range")
+            << QStringList{QStringLiteral("show"), QStringLiteral("basic.dat"), QStringLiteral("3"), pass}
+            << QByteArray("kestrel-42\n") << 1;
+        QTest::newRow("unknown format")
+            << QStringList{QStringLiteral("export"), QStringLiteral("basic.dat"), QStringLiteral("--format=xml"), pass}
+            << QByteArray("kestrel-42\n") << 1;
+        QTest::newRow("no password given") << QStringList{QStringLiteral("list"), QStringLiteral("basic.dat"), pass}
+                                           << QByteArray() << 1;
+        QTest::newRow("wrong password") << QStringList{QStringLiteral("list"), QStringLiteral("basic.dat"), pass}
+                                        << QByteArray("wrong\n") << 2;
+        QTest::newRow("malformed") << QStringList{QStringLiteral("list"), QStringLiteral("malformed.dat"), pass}
+                                   << QByteArray("pw\n") << 3;
+        QTest::newRow("unknown version") << QStringList{QStringLiteral("list"), QStringLiteral("v3.dat"), pass}
+                                         << QByteArray("pw\n") << 3;
+        QTest::newRow("missing file") << QStringList{QStringLiteral("list"), QStringLiteral("absent.dat"), pass}
+                                      << QByteArray("pw\n") << 4;
+        QTest::newRow("create over a file") << QStringList{QStringLiteral("create"), QStringLiteral("basic.dat"), pass}
+                                            << QByteArray("pw\n") << 4;
+        QTest::newRow("help") << QStringList{QStringLiteral("passwd"), QStringLiteral("--help")} << QByteArray() << 0;
+    }
+    void exitStatus()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, input);
+        QFETCH(int, status);
+        const QString basic = Copy(QStringLiteral("basic.dat"));
+        const FileManager files(DatafileMarker());
+        WriteFile(m_dir.filePath(QStringLiteral("malformed.dat")),
+                  files.Encrypt(DatafileMarker() + "\r\nVersion:2.5\r\nonly\r\ntwo\r\n", "pw"));
+        WriteFile(m_dir.filePath(QStringLiteral("v3.dat")), files.Encrypt(DatafileMarker() + "\r\nVersion:3.0\r\n", "pw"));
+        const QByteArray before = ReadFile(basic);
+
+        const Result result = Run(arguments, input);
+
+        QCOMPARE(result.status, status);
+        QCOMPARE(ReadFile(basic), before);
+        if (status != 0)
+            QVERIFY2(!result.err.isEmpty(), "a failure says why");
+    }
+
+    void createMakesAnEmptyDatafile()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("new.skx"));
+        QCOMPARE(Run({QStringLiteral("create"), path, QStringLiteral("--password-stdin")}, "fresh\n").status, 0);
+        QCOMPARE(ReadFile(path).size(), 91); // marker line and version line, encrypted
+        QCOMPARE(QFile::permissions(path) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+        const QJsonObject exported = Export(path, "fresh");
+        QCOMPARE(exported.value(QStringLiteral("layout")).toString(), QStringLiteral("2.5"));
+        QVERIFY(exported.value(QStringLiteral("entries")).toArray().isEmpty());
+    }
+
+    void passwdReplacesThePassword()
+    {
+        const QString path = Copy(QStringLiteral("basic.dat"));
+        const QJsonArray entries = Export(path, "kestrel-42").value(QStringLiteral("entries")).toArray();
+        QCOMPARE(Run({QStringLiteral("passwd"), path, QStringLiteral("--password-stdin")}, "kestrel-42\nGrüße€\n").status,
+                 0);
+        QCOMPARE(Run({QStringLiteral("list"), path, QStringLiteral("--password-stdin")}, "kestrel-42\n").status, 2);
+        QCOMPARE(Export(path, "Grüße€").value(QStringLiteral("entries")).toArray(), entries);
+    }
+
+    void writingCommandConvertsAnOlderDatafile()
+    {
+        const QString path = Copy(QStringLiteral("old.dat"));
+        QCOMPARE(Run({QStringLiteral("passwd"), path, QStringLiteral("--password-stdin")}, "letmein\nletmein\n").status, 0);
+        const QString converted = m_dir.filePath(QStringLiteral("old.skx"));
+        QVERIFY(!QFile::exists(path));
+        const QJsonObject exported = Export(converted, "letmein");
+        QCOMPARE(exported.value(QStringLiteral("layout")).toString(), QStringLiteral("2.5"));
+        QCOMPARE(exported.value(QStringLiteral("entries")).toArray(),
+                 FixtureDescription(QStringLiteral("old")).value(QStringLiteral("entries")).toArray());
+        QFile::remove(converted);
+    }
+
+    void importAppendsWithDefaults()
+    {
+        const QString path = Copy(QStringLiteral("basic.dat"));
+        WriteFile(m_dir.filePath(QStringLiteral("in.json")),
+                  R"({"entries": [{"description": "Café", "username": "me", "password": "p€ss",
+                       "info": ["see www.example.com"]},
+                      {"description": "Full", "username": "u", "password": "p", "modified": "Modified: x",
+                       "expiry": 40000, "reported": true, "period": 9, "info": []}]})");
+        const Result result = Run({QStringLiteral("import"), path, QStringLiteral("in.json"), QStringLiteral("--password-stdin")},
+                                  "kestrel-42\n");
+        QCOMPARE(result.status, 0);
+
+        const QJsonArray entries = Export(path, "kestrel-42").value(QStringLiteral("entries")).toArray();
+        QCOMPARE(entries.size(), 5);
+        const QJsonObject added = entries[3].toObject();
+        QCOMPARE(added.value(QStringLiteral("description")).toString(), QStringLiteral("Café"));
+        QCOMPARE(added.value(QStringLiteral("password")).toString(), QStringLiteral("p€ss"));
+        QVERIFY(added.value(QStringLiteral("modified")).toString().startsWith(QStringLiteral("Modified: ")));
+        QCOMPARE(added.value(QStringLiteral("expiry")).toInt(), -1);
+        QCOMPARE(added.value(QStringLiteral("reported")).toBool(), false);
+        QCOMPARE(added.value(QStringLiteral("period")).toInt(), 3);
+        QCOMPARE(added.value(QStringLiteral("info")).toArray(), QJsonArray{QStringLiteral("see www.example.com")});
+        const QJsonObject full = entries[4].toObject();
+        QCOMPARE(full.value(QStringLiteral("modified")).toString(), QStringLiteral("Modified: x"));
+        QCOMPARE(full.value(QStringLiteral("expiry")).toInt(), 40000);
+        QCOMPARE(full.value(QStringLiteral("reported")).toBool(), true);
+        QCOMPARE(full.value(QStringLiteral("period")).toInt(), 9);
+    }
+
+    void importTakesTheWarningPeriodFromTheSettings()
+    {
+        QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("config/Tolvane Software")));
+        WriteFile(m_dir.filePath(QStringLiteral("config/Tolvane Software/Sekrova.conf")),
+                  "[ExpiryDatePeriodEntry]\nValue=9\n");
+        const QString path = Copy(QStringLiteral("empty.dat"));
+        WriteFile(m_dir.filePath(QStringLiteral("one.json")), R"([{"description": "d", "username": "u", "password": "p"}])");
+
+        QCOMPARE(Run({QStringLiteral("import"), path, QStringLiteral("one.json"), QStringLiteral("--password-stdin")},
+                     "secret\n")
+                     .status,
+                 0);
+
+        const QJsonArray entries = Export(path, "secret").value(QStringLiteral("entries")).toArray();
+        QCOMPARE(entries.first().toObject().value(QStringLiteral("period")).toInt(), 9);
+        QFile::remove(m_dir.filePath(QStringLiteral("config/Tolvane Software/Sekrova.conf")));
+    }
+
+    void importRefusesBadInputAndChangesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QByteArray>("message");
+        QTest::newRow("not json") << QByteArray("{") << QByteArray("not valid JSON");
+        QTest::newRow("no entries") << QByteArray("{}") << QByteArray("no \"entries\"");
+        QTest::newRow("missing password")
+            << QByteArray(R"([{"description": "d", "username": "u"}])") << QByteArray("entry 0, \"password\"");
+        QTest::newRow("not windows-1252")
+            << QByteArray(R"([{"description": "ok", "username": "u", "password": "p"},
+                              {"description": "✓", "username": "u", "password": "p"}])")
+            << QByteArray("entry 1, \"description\": The character \"\u2713\" (U+2713)");
+        QTest::newRow("line break") << QByteArray(R"([{"description": "a\nb", "username": "u", "password": "p"}])")
+                                    << QByteArray("line break");
+        QTest::newRow("fractional day")
+            << QByteArray(R"([{"description": "d", "username": "u", "password": "p", "expiry": 1.5}])")
+            << QByteArray("\"expiry\": must be a whole number");
+    }
+    void importRefusesBadInputAndChangesNothing()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QByteArray, message);
+        const QString path = Copy(QStringLiteral("basic.dat"));
+        const QByteArray before = ReadFile(path);
+        WriteFile(m_dir.filePath(QStringLiteral("bad.json")), json);
+
+        const Result result = Run({QStringLiteral("import"), path, QStringLiteral("bad.json"), QStringLiteral("--password-stdin")},
+                                  "kestrel-42\n");
+
+        QCOMPARE(result.status, 1);
+        QVERIFY2(result.err.contains(message), result.err.constData());
+        QCOMPARE(ReadFile(path), before);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCli)
+#include "tst_Cli.moc"

@@ -1,0 +1,396 @@
+// Reading and writing the datafile's text layouts through PasswordDataHolder: what loads,
+// what is converted, and what is refused with the file left exactly as it was.
+#include "StoreTestSupport.h"
+
+#include "store/DatafileMarker.h"
+#include "store/DatafileParser.h"
+#include "store/FileError.h"
+#include "store/PasswordDataHolder.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace StoreTest;
+
+Q_DECLARE_METATYPE(FileError::Kind)
+Q_DECLARE_METATYPE(ParsedDatafile::Layout)
+
+namespace {
+
+const QByteArray kPassword("pass phrase");
+const QByteArray kCrLf("\r\n");
+
+QByteArray Shown(const QByteArray &field)
+{
+    return field.size() > 100 ? "<" + QByteArray::number(field.size()) + " bytes>" : field;
+}
+
+// One entry as "description|user|password|modified|expiry|reported|period|info/info".
+QByteArray Summary(const PasswordData &entry)
+{
+    QByteArrayList info;
+    for (const QByteArray &line : entry.GetInfoLines())
+        info << Shown(line);
+    return QByteArrayList{Shown(entry.GetDescription()), entry.GetUserName(), entry.GetPassword(),
+                          entry.GetModificationText(), QByteArray::number(entry.GetExpiryDay()),
+                          entry.IsReported() ? "1" : "0", QByteArray::number(entry.GetWarningPeriod()),
+                          info.join('/')}
+        .join('|');
+}
+
+QByteArrayList Summaries(const PasswordDataHolder &holder)
+{
+    QByteArrayList summaries;
+    for (int i = 0; i < holder.GetCount(); ++i)
+        summaries << Summary(*holder.Get(i));
+    return summaries;
+}
+
+// The oldest layout: after the marker line, length-prefixed fields.
+QByteArray OldestField(const QByteArray &content, qsizetype length = -1)
+{
+    return QByteArray::number(length < 0 ? content.size() : length) + kCrLf + content + kCrLf;
+}
+
+const QByteArray kEntry = Entry("d", {"i1", "i2"});
+const QByteArray kEntrySummary = "d|user|pass|Modified: 01.02.2003, 04:05:06|-1|0|3|i1/i2";
+
+}
+
+class DatafileTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void createNewWritesTheTwoHeaderLines();
+    void saveAndReload();
+    void saveRefusesWhatCannotBeReadBack_data();
+    void saveRefusesWhatCannotBeReadBack();
+    void reads_data();
+    void reads();
+    void conversion_data();
+    void conversion();
+    void readOnlyAccessDoesNotConvert();
+    void refusal_data();
+    void refusal();
+    void unreadableFile_data();
+    void unreadableFile();
+};
+
+void DatafileTest::createNewWritesTheTwoHeaderLines()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("new.skx"));
+    const PasswordDataHolder created(path, kPassword, DatafileMarker(), true);
+    QCOMPARE(DecryptDatafile(ReadBytes(path), kPassword), DatafileMarker() + "\r\nVersion:2.5\r\n");
+    QVERIFY(IsOwnerOnly(path));
+    const PasswordDataHolder loaded(path, kPassword, DatafileMarker(), false);
+    QCOMPARE(loaded.GetCount(), 0);
+    QCOMPARE(FileNames(dir.path()), QStringList{QStringLiteral("new.skx")});
+}
+
+void DatafileTest::saveAndReload()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("data.skx"));
+    PasswordDataHolder holder(path, kPassword, DatafileMarker(), true);
+    holder.Add(std::make_unique<PasswordData>("Caf\xE9 \x80", "u", "", "Modified: x", 37894, true, -7,
+                                              QByteArrayList{"", "line \x81", ""}));
+    holder.Add(std::make_unique<PasswordData>("no info", "u", "p", " ", -1, false, 0, QByteArrayList{}));
+    QVERIFY(holder.Save(path, DatafileMarker()));
+
+    QCOMPARE(DecryptDatafile(ReadBytes(path), kPassword),
+             Header() + "Caf\xE9 \x80\r\nu\r\n\r\nModified: x\r\n37894\r\nTRUE\r\n-7\r\n3\r\n\r\nline \x81\r\n\r\n"
+                        "no info\r\nu\r\np\r\n \r\n-1\r\nFALSE\r\n0\r\n0\r\n");
+    const PasswordDataHolder reloaded(path, kPassword, DatafileMarker(), false);
+    QCOMPARE(Summaries(reloaded), Summaries(holder));
+}
+
+void DatafileTest::saveRefusesWhatCannotBeReadBack_data()
+{
+    QTest::addColumn<QByteArray>("description");
+    QTest::addColumn<QByteArrayList>("info");
+    QTest::newRow("CR LF in the description") << QByteArray("two\r\nlines") << QByteArrayList{};
+    QTest::newRow("LF in an info line") << QByteArray("d") << QByteArrayList{"a\nb"};
+    QTest::newRow("CR in an info line") << QByteArray("d") << QByteArrayList{"ok", "a\rb"};
+    QTest::newRow("zero byte") << QByteArray("a\0b", 3) << QByteArrayList{};
+}
+
+void DatafileTest::saveRefusesWhatCannotBeReadBack()
+{
+    QFETCH(QByteArray, description);
+    QFETCH(QByteArrayList, info);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("data.skx"));
+    PasswordDataHolder holder(path, kPassword, DatafileMarker(), true);
+    const QByteArray before = ReadBytes(path);
+    holder.Add(std::make_unique<PasswordData>(description, "u", "p", " ", -1, false, 3, info));
+    QString error;
+    QVERIFY(!holder.Save(path, DatafileMarker(), &error));
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(ReadBytes(path), before);
+}
+
+void DatafileTest::reads_data()
+{
+    QTest::addColumn<QByteArray>("plain");
+    QTest::addColumn<ParsedDatafile::Layout>("layout");
+    QTest::addColumn<QByteArrayList>("entries");
+    const auto current = ParsedDatafile::Layout::Current;
+    const auto versioned = ParsedDatafile::Layout::Versioned;
+    const auto oldest = ParsedDatafile::Layout::Oldest;
+
+    QTest::newRow("empty list") << Header() << current << QByteArrayList{};
+    QTest::newRow("entry") << Header() + kEntry << current << QByteArrayList{kEntrySummary};
+    QTest::newRow("TRUE") << Header() + Entry("d", {}, "TRUE") << current
+                          << QByteArrayList{"d|user|pass|Modified: 01.02.2003, 04:05:06|-1|1|3|"};
+    QTest::newRow("lower-case true reads false") << Header() + Entry("d", {}, "true") << current
+                                                 << QByteArrayList{"d|user|pass|Modified: 01.02.2003, 04:05:06|-1|0|3|"};
+    QByteArray crOnly = Header() + kEntry;
+    crOnly.replace("\r\n", "\r");
+    QTest::newRow("lone CR line ends") << crOnly << current << QByteArrayList{kEntrySummary};
+    QByteArray lfOnly = Header() + kEntry;
+    lfOnly.replace("\r\n", "\n");
+    QTest::newRow("lone LF line ends") << lfOnly << current << QByteArrayList{kEntrySummary};
+    QTest::newRow("no final line end") << Header() + kEntry.chopped(2) << current << QByteArrayList{kEntrySummary};
+    QTest::newRow("zero bytes after the text") << Header() + kEntry + QByteArray(5, '\0') << current
+                                               << QByteArrayList{kEntrySummary};
+    QTest::newRow("one stray line at the end is ignored") << Header() + kEntry + "stray\r\n" << current
+                                                          << QByteArrayList{kEntrySummary};
+    QTest::newRow("1 MB line") << Header() + Entry(QByteArray(1 << 20, 'x'), {QByteArray(1 << 20, 'y')}) << current
+                               << QByteArrayList{"<1048576 bytes>|user|pass|Modified: 01.02.2003, 04:05:06|-1|0|3|"
+                                                 "<1048576 bytes>"};
+    QTest::newRow("version 2.7") << Header("2.7") + kEntry << current << QByteArrayList{kEntrySummary};
+    QTest::newRow("version with text after it") << Header(" 2.5 final") + kEntry << current
+                                                << QByteArrayList{kEntrySummary};
+
+    const QByteArray legacyEntry = "d\r\nu\r\np\r\n2\r\ni1\r\ni2\r\n";
+    const QByteArray legacySummary = "d|u|p| |-1|1|-1|i1/i2";
+    QTest::newRow("version 2.0") << Header("2.0") + legacyEntry << versioned << QByteArrayList{legacySummary};
+    QTest::newRow("version 2.49") << Header("2.49") + legacyEntry + "e\r\nu\r\np\r\n0\r\n" << versioned
+                                  << QByteArrayList{legacySummary, "e|u|p| |-1|1|-1|"};
+
+    const QByteArray marker = DatafileMarker() + kCrLf;
+    QTest::newRow("oldest: marker only") << marker << oldest << QByteArrayList{};
+    // A line break is one LF in the stream but counts two and reads back as CR LF.
+    QTest::newRow("oldest: LF counts two")
+        << marker + OldestField("d") + OldestField("u") + OldestField("p") + "6\nab\ncd" << oldest
+        << QByteArrayList{"d|u|p| |-1|1|-1|ab/cd"};
+    QTest::newRow("oldest: CR LF in a field")
+        << marker + OldestField("d") + OldestField("u") + OldestField("p") + OldestField("ab\r\ncd", 6) << oldest
+        << QByteArrayList{"d|u|p| |-1|1|-1|ab/cd"};
+    QTest::newRow("oldest: line breaks before a length are skipped")
+        << marker + "\r\n\n\r" + OldestField("d") + "\n\n" + OldestField("u") + OldestField("p") + OldestField("i")
+        << oldest << QByteArrayList{"d|u|p| |-1|1|-1|i"};
+    QTest::newRow("oldest: zero, negative and missing lengths")
+        << marker + "0\r\n-5\r\nnone\r\n" + OldestField("i") << oldest << QByteArrayList{"||| |-1|1|-1|i"};
+    QTest::newRow("oldest: a partly read entry is dropped")
+        << marker + OldestField("d") + OldestField("u") + OldestField("p") + OldestField("i") + OldestField("e")
+        << oldest << QByteArrayList{"d|u|p| |-1|1|-1|i"};
+    QTest::newRow("oldest: 1 MB field")
+        << marker + OldestField("d") + OldestField("u") + OldestField("p") + OldestField(QByteArray(1 << 20, 'z'))
+        << oldest << QByteArrayList{"d|u|p| |-1|1|-1|<1048576 bytes>"};
+}
+
+void DatafileTest::reads()
+{
+    QFETCH(QByteArray, plain);
+    QFETCH(ParsedDatafile::Layout, layout);
+    QFETCH(QByteArrayList, entries);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("data.skx"));
+    const QByteArray original = EncryptDatafile(plain, kPassword);
+    WriteBytes(path, original);
+    const PasswordDataHolder holder(path, kPassword, DatafileMarker(), false, nullptr,
+                                    PasswordDataHolder::Access::ReadOnly);
+    QCOMPARE(Summaries(holder), entries);
+    QCOMPARE(holder.GetLayout(), layout);
+    QCOMPARE(ReadBytes(path), original);
+}
+
+void DatafileTest::conversion_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QByteArray>("plain");
+    QTest::addColumn<QString>("newFileName"); // relative to the folder, or "Still_The_Same"
+
+    const QByteArray legacy = Header("2.0") + "d\r\nu\r\np\r\n1\r\ni\r\n";
+    const QByteArray oldest = DatafileMarker() + kCrLf + OldestField("d") + OldestField("u") + OldestField("p")
+                              + OldestField("i");
+    QTest::newRow("2.0 layout") << "secrets.dat" << legacy << "secrets.skx";
+    QTest::newRow("oldest layout") << "secrets.txt" << oldest << "secrets.skx";
+    QTest::newRow("last dot counts") << "my.secrets.dat" << legacy << "my.secrets.skx";
+    QTest::newRow("trailing dot") << "secrets." << legacy << "secrets.skx";
+    QTest::newRow("no dot") << "secrets" << legacy << "Still_The_Same";
+    QTest::newRow("dot only in the folder name") << "folder.d/secrets" << oldest << "Still_The_Same";
+}
+
+void DatafileTest::conversion()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, plain);
+    QFETCH(QString, newFileName);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(fileName);
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    WriteBytes(path, EncryptDatafile(plain, kPassword));
+
+    RecordingNotifier notifier;
+    const PasswordDataHolder holder(path, kPassword, DatafileMarker(), false, &notifier);
+    QCOMPARE(Summaries(holder), QByteArrayList{"d|u|p| |-1|1|-1|i"});
+    const bool converted = newFileName != PasswordDataHolder::kStillTheSame;
+    QCOMPARE(holder.IsConverted(), converted);
+    QCOMPARE(holder.GetNewFileName(), converted ? dir.filePath(newFileName) : newFileName);
+    if (converted) {
+        QCOMPARE(notifier.notes.size(), 1);
+        QCOMPARE(notifier.notes[0].caption, QStringLiteral("Converting datafile."));
+        QCOMPARE(notifier.notes[0].text, QStringLiteral("Converting datafile to new version.\r\n\r\n\r\nConverting from: ")
+                                             + path + QStringLiteral("\r\n\r\nto: ") + dir.filePath(newFileName)
+                                             + QStringLiteral("\r\n"));
+        QCOMPARE(notifier.notes[0].kind, StoreNotifier::Kind::Information);
+    } else {
+        QVERIFY(notifier.notes.isEmpty());
+    }
+
+    // Rewritten in the current layout under its old name; renaming is the caller's job.
+    QCOMPARE(DecryptDatafile(ReadBytes(path), kPassword),
+             Header() + "d\r\nu\r\np\r\n \r\n-1\r\nTRUE\r\n-1\r\n1\r\ni\r\n");
+    QVERIFY(!QFile::exists(dir.filePath(newFileName)));
+    QVERIFY(!QFile::exists(path + QStringLiteral(".tmp")));
+}
+
+void DatafileTest::readOnlyAccessDoesNotConvert()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("secrets.dat"));
+    const QByteArray original = EncryptDatafile(Header("2.0") + "d\r\nu\r\np\r\n0\r\n", kPassword);
+    WriteBytes(path, original);
+    RecordingNotifier notifier;
+    const PasswordDataHolder holder(path, kPassword, DatafileMarker(), false, &notifier,
+                                    PasswordDataHolder::Access::ReadOnly);
+    QCOMPARE(holder.GetCount(), 1);
+    QCOMPARE(holder.GetLayout(), ParsedDatafile::Layout::Versioned);
+    QVERIFY(!holder.IsConverted());
+    QCOMPARE(holder.GetNewFileName(), PasswordDataHolder::kStillTheSame);
+    QVERIFY(notifier.notes.isEmpty());
+    QCOMPARE(ReadBytes(path), original);
+}
+
+void DatafileTest::refusal_data()
+{
+    QTest::addColumn<QByteArray>("file"); // the bytes on disk
+    QTest::addColumn<FileError::Kind>("kind");
+    const auto wrongPassword = FileError::Kind::WrongPassword;
+    const auto malformed = FileError::Kind::Malformed;
+    const auto unsupported = FileError::Kind::UnsupportedVersion;
+    const auto encrypted = [](const QByteArray &plain) { return EncryptDatafile(plain, kPassword); };
+    const QByteArray good = encrypted(Header() + kEntry);
+
+    QTest::newRow("empty file") << QByteArray() << wrongPassword;
+    QTest::newRow("10 bytes") << good.left(10) << wrongPassword;
+    QTest::newRow("37 bytes of the header block") << good.left(37) << wrongPassword;
+    QTest::newRow("the header block alone") << good.left(38) << wrongPassword;
+    QByteArray noise(4096, Qt::Uninitialized);
+    QRandomGenerator random(1234);
+    for (char &byte : noise)
+        byte = char(random.bounded(256));
+    QTest::newRow("random bytes") << noise << wrongPassword;
+    QTest::newRow("encrypted with another password") << EncryptDatafile(Header() + kEntry, "other") << wrongPassword;
+    QTest::newRow("first line not the marker") << encrypted("not the marker\r\nVersion:2.5\r\n") << wrongPassword;
+    QTest::newRow("marker without its last byte") << encrypted(DatafileMarker().chopped(1) + "\r\nVersion:2.5\r\n")
+                                                  << wrongPassword;
+
+    QTest::newRow("version 3.0") << encrypted(Header("3.0") + kEntry) << unsupported;
+    QTest::newRow("version 1.9") << encrypted(Header("1.9") + kEntry) << unsupported;
+    QTest::newRow("version without a number") << encrypted(Header("") + kEntry) << unsupported;
+    QTest::newRow("version not a number") << encrypted(Header("two") + kEntry) << unsupported;
+
+    const qsizetype plainHeader = Header().size();
+    QTest::newRow("truncated inside an entry") << good.left(38 + plainHeader + 12) << malformed;
+    QTest::newRow("last entry lacks an info line") << encrypted(Header() + Entry("d", {"i1", "i2"}).replace("i2\r\n", ""))
+                                                   << malformed;
+    const auto withCount = [&](const QByteArray &count) {
+        return encrypted(Header() + Entry("d", {"i1"}).replace("\r\n1\r\ni1", "\r\n" + count + "\r\ni1"));
+    };
+    QTest::newRow("count past the end") << withCount("5") << malformed;
+    QTest::newRow("count 2^31 - 1") << withCount("2147483647") << malformed;
+    QTest::newRow("count 2^31") << withCount("2147483648") << malformed;
+    QTest::newRow("count of 20 digits") << withCount("99999999999999999999") << malformed;
+    QTest::newRow("negative count") << withCount("-1") << malformed;
+    QTest::newRow("count not a number") << withCount("one") << malformed;
+    QTest::newRow("count with text after it") << withCount("1x") << malformed;
+    QTest::newRow("empty count") << withCount("") << malformed;
+    QTest::newRow("expiry day not a number") << encrypted(Header() + Entry("d").replace("\r\n-1\r\n", "\r\nsoon\r\n"))
+                                             << malformed;
+    QTest::newRow("fractional period") << encrypted(Header() + Entry("d").replace("\r\n3\r\n", "\r\n1.5\r\n"))
+                                       << malformed;
+    QTest::newRow("text after a zero byte") << encrypted(Header() + '\0' + kEntry) << malformed;
+    QTest::newRow("damaged version line") << encrypted(DatafileMarker() + "\r\nVersjon:2.5\r\n" + kEntry) << malformed;
+
+    const QByteArray marker = DatafileMarker() + kCrLf;
+    QTest::newRow("oldest: end of file inside a field") << encrypted(marker + "10\r\nabc") << malformed;
+    QTest::newRow("oldest: length near 2^31") << encrypted(marker + "2147483648\r\nabc") << malformed;
+    QTest::newRow("oldest: line break in a description")
+        << encrypted(marker + "4\nab\n" + OldestField("u") + OldestField("p") + OldestField("i")) << malformed;
+}
+
+void DatafileTest::refusal()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(FileError::Kind, kind);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("data.dat"));
+    WriteBytes(path, file);
+    RecordingNotifier notifier;
+    try {
+        PasswordDataHolder holder(path, kPassword, DatafileMarker(), false, &notifier);
+        QFAIL("the datafile was accepted");
+    } catch (const FileError &error) {
+        QCOMPARE(error.GetKind(), kind);
+    }
+
+    QCOMPARE(notifier.notes.size(), 1);
+    if (kind == FileError::Kind::WrongPassword) {
+        QCOMPARE(notifier.notes[0].caption, QStringLiteral("Password Error!"));
+        QCOMPARE(notifier.notes[0].text, QStringLiteral("Specified password incorrect!\n\n"));
+    } else {
+        QCOMPARE(notifier.notes[0].caption, QStringLiteral("Erroneous data file."));
+        QCOMPARE(notifier.notes[0].text,
+                 QStringLiteral("Data file, \"") + path + QStringLiteral("\"was incorrect, no data will be displayed!"));
+    }
+    QCOMPARE(notifier.notes[0].kind, StoreNotifier::Kind::Warning);
+    QCOMPARE(ReadBytes(path), file);
+    QCOMPARE(FileNames(dir.path()), QStringList{QStringLiteral("data.dat")});
+}
+
+void DatafileTest::unreadableFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("missing") << "absent.skx";
+    QTest::newRow("a folder") << "folder.skx";
+}
+
+void DatafileTest::unreadableFile()
+{
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.skx")));
+    const QStringList before = FileNames(dir.path());
+    RecordingNotifier notifier;
+    try {
+        PasswordDataHolder holder(dir.filePath(name), kPassword, DatafileMarker(), false, &notifier);
+        QFAIL("an unreadable datafile was accepted");
+    } catch (const FileError &error) {
+        QCOMPARE(error.GetKind(), FileError::Kind::Io);
+        QVERIFY(error.GetMessage().startsWith(FileError::kReadFailed));
+    }
+    QCOMPARE(FileNames(dir.path()), before);
+}
+
+QTEST_GUILESS_MAIN(DatafileTest)
+#include "tst_Datafile.moc"

@@ -1,0 +1,178 @@
+// Every datafile in tests/fixtures, made by an independent implementation of the format,
+// must read exactly as its JSON description says and be written back byte for byte.
+#include "StoreTestSupport.h"
+
+#include "store/DatafileMarker.h"
+#include "store/DatafileParser.h"
+#include "store/FileError.h"
+#include "store/FileManager.h"
+#include "store/PasswordDataHolder.h"
+#include "store/Windows1252.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace StoreTest;
+
+namespace {
+
+const QString kFixtures = QStringLiteral(SEKROVA_FIXTURES_DIR);
+
+QJsonObject ReadCase(const QString &jsonName)
+{
+    return QJsonDocument::fromJson(ReadBytes(QDir(kFixtures).filePath(jsonName))).object();
+}
+
+ParsedDatafile::Layout LayoutNamed(const QString &name)
+{
+    if (name == QLatin1String("v2.x"))
+        return ParsedDatafile::Layout::Versioned;
+    if (name == QLatin1String("oldest"))
+        return ParsedDatafile::Layout::Oldest;
+    return ParsedDatafile::Layout::Current;
+}
+
+FileError::Kind KindFor(const QString &expect)
+{
+    if (expect == QLatin1String("malformed"))
+        return FileError::Kind::Malformed;
+    if (expect == QLatin1String("unsupported-version"))
+        return FileError::Kind::UnsupportedVersion;
+    return FileError::Kind::WrongPassword; // "wrong-password" and "marker-mismatch"
+}
+
+void CompareEntries(const PasswordDataHolder &holder, const QJsonArray &expected)
+{
+    QCOMPARE(holder.GetCount(), expected.size());
+    for (int i = 0; i < expected.size(); ++i) {
+        const QJsonObject want = expected[i].toObject();
+        const PasswordData *entry = holder.Get(i);
+        QVERIFY(entry);
+        QCOMPARE(Windows1252::Decode(entry->GetDescription()), want[u"description"].toString());
+        QCOMPARE(Windows1252::Decode(entry->GetUserName()), want[u"username"].toString());
+        QCOMPARE(Windows1252::Decode(entry->GetPassword()), want[u"password"].toString());
+        QCOMPARE(Windows1252::Decode(entry->GetModificationText()), want[u"modified"].toString());
+        QCOMPARE(entry->GetExpiryDay(), want[u"expiry"].toInt());
+        QCOMPARE(entry->IsReported(), want[u"reported"].toBool());
+        QCOMPARE(entry->GetWarningPeriod(), want[u"period"].toInt());
+        QStringList info;
+        for (const QByteArray &line : entry->GetInfoLines())
+            info << Windows1252::Decode(line);
+        QStringList wantInfo;
+        for (const QJsonValue &line : want[u"info"].toArray())
+            wantInfo << line.toString();
+        QCOMPARE(info, wantInfo);
+        QCOMPARE(entry->GetSourcePosition(), -1);
+    }
+}
+
+}
+
+class FixtureTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void fixture_data();
+    void fixture();
+};
+
+void FixtureTest::fixture_data()
+{
+    QTest::addColumn<QString>("jsonName");
+    const QStringList names = QDir(kFixtures).entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
+    QVERIFY(!names.isEmpty());
+    for (const QString &name : names)
+        QTest::newRow(qPrintable(name)) << name;
+}
+
+void FixtureTest::fixture()
+{
+    QFETCH(QString, jsonName);
+    const QJsonObject fixture = ReadCase(jsonName);
+    const QString fileName = fixture[u"file"].toString();
+    const QByteArray original = ReadBytes(QDir(kFixtures).filePath(fileName));
+    const QString expect = fixture[u"expect"].toString();
+
+    QByteArray password;
+    QVERIFY(Windows1252::Encode(fixture[u"password"].toString(), &password));
+    QCOMPARE(password.toHex(), fixture[u"password_hex"].toString().toLatin1());
+    if (fixture.contains(u"encrypted_length"))
+        QCOMPARE(original.size(), fixture[u"encrypted_length"].toInt());
+
+    const FileManager fileManager(DatafileMarker());
+    QByteArray plain;
+    const bool opens = fileManager.Decrypt(original, password, &plain);
+    QCOMPARE(opens, expect != QLatin1String("wrong-password"));
+    if (opens) {
+        QCOMPARE(plain.size(), fixture[u"plain_length"].toInt());
+        QCOMPARE(QCryptographicHash::hash(plain, QCryptographicHash::Sha256).toHex(),
+                 fixture[u"plain_sha256"].toString().toLatin1());
+        QCOMPARE(fileManager.Encrypt(plain, password), original);
+    }
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(fileName);
+    WriteBytes(path, original);
+    QCOMPARE(fileManager.VerifyPassword(path, password), opens);
+
+    if (expect != QLatin1String("ok")) {
+        RecordingNotifier notifier;
+        try {
+            PasswordDataHolder holder(path, password, DatafileMarker(), false, &notifier);
+            QFAIL("the datafile was accepted");
+        } catch (const FileError &error) {
+            QCOMPARE(error.GetKind(), KindFor(expect));
+        }
+        QCOMPARE(notifier.notes.size(), 1);
+        QCOMPARE(ReadBytes(path), original);
+        QCOMPARE(FileNames(dir.path()), QStringList{fileName});
+        return;
+    }
+
+    // Any other password is refused and leaves the file alone.
+    try {
+        PasswordDataHolder holder(path, password + "x", DatafileMarker(), false);
+        QFAIL("a wrong password was accepted");
+    } catch (const FileError &error) {
+        QCOMPARE(error.GetKind(), FileError::Kind::WrongPassword);
+    }
+    QCOMPARE(ReadBytes(path), original);
+
+    RecordingNotifier notifier;
+    const PasswordDataHolder holder(path, password, DatafileMarker(), false, &notifier);
+    CompareEntries(holder, fixture[u"entries"].toArray());
+    QCOMPARE(holder.GetLayout(), LayoutNamed(fixture[u"layout"].toString()));
+    QCOMPARE(holder.IsConverted(), fixture[u"converted"].toBool());
+
+    if (holder.IsConverted()) {
+        const QString newName = QFileInfo(fileName).completeBaseName() + QStringLiteral(".skx");
+        QCOMPARE(holder.GetNewFileName(), dir.filePath(newName));
+        QCOMPARE(notifier.notes.size(), 1);
+        QCOMPARE(notifier.notes[0].caption, QStringLiteral("Converting datafile."));
+        // Rewritten in the current layout, in place, under the same password.
+        const ParsedDatafile rewritten = DatafileText::Parse(DecryptDatafile(ReadBytes(path), password), DatafileMarker());
+        QCOMPARE(rewritten.layout, ParsedDatafile::Layout::Current);
+        const PasswordDataHolder reread(path, password, DatafileMarker(), false);
+        QVERIFY(!reread.IsConverted());
+        CompareEntries(reread, fixture[u"entries"].toArray());
+    } else {
+        QCOMPARE(holder.GetNewFileName(), PasswordDataHolder::kStillTheSame);
+        QVERIFY(notifier.notes.isEmpty());
+        QCOMPARE(ReadBytes(path), original);
+        const QString copy = dir.filePath(QStringLiteral("saved.skx"));
+        QVERIFY(holder.Save(copy, DatafileMarker()));
+        QCOMPARE(ReadBytes(copy), original);
+    }
+    QVERIFY(!QFile::exists(path + QStringLiteral(".tmp")));
+}
+
+QTEST_GUILESS_MAIN(FixtureTest)
+#include "tst_Fixtures.moc"
