@@ -113,6 +113,8 @@ private:
     {
         if (text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')))
             return Fail(key, QStringLiteral("must not contain a line break"));
+        if (text.contains(QChar(0)))
+            return Fail(key, QStringLiteral("must not contain a zero character"));
         QString codecError;
         if (!Windows1252::Encode(text, out, &codecError))
             return Fail(key, codecError);

@@ -276,6 +276,8 @@ private Q_SLOTS:
             << QByteArray("entry 1, \"description\": The character \"\u2713\" (U+2713)");
         QTest::newRow("line break") << QByteArray(R"([{"description": "a\nb", "username": "u", "password": "p"}])")
                                     << QByteArray("line break");
+        QTest::newRow("zero character") << QByteArray(R"([{"description": "a\u0000b", "username": "u", "password": "p"}])")
+                                        << QByteArray("zero character");
         QTest::newRow("fractional day")
             << QByteArray(R"([{"description": "d", "username": "u", "password": "p", "expiry": 1.5}])")
             << QByteArray("\"expiry\": must be a whole number");

@@ -95,10 +95,12 @@ TAddDialog::TAddDialog(QWidget *owner, const QString &caption, bool editMode, Sh
     m_ui->InfoRichEdit->SetShell(shell);
     m_ui->InfoRichEdit->SetCopyMode(LinkedInfoTextBox::CopyMode::Standard);
 
+    // Only Save answers Enter: in add mode Enter must not close the editor half filled in.
     m_ui->AddButton->setVisible(!editMode);
-    m_ui->AddButton->setDefault(!editMode);
     m_ui->SaveButton->setVisible(editMode);
     m_ui->SaveButton->setDefault(editMode);
+    for (QPushButton *button : {m_ui->AddButton, m_ui->SaveButton, m_ui->CancelButton, m_ui->GeneratePasswordButton})
+        button->setAutoDefault(false);
 
     QDateEdit *picker = m_ui->ExpiryDatePicker;
     picker->setDisplayFormat(picker->locale().dateFormat(QLocale::ShortFormat));

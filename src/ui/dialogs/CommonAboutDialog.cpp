@@ -56,6 +56,9 @@ TAboutDialog::TAboutDialog(const QString &aboutText, QWidget *owner, const QStri
     connect(m_ui->CompanyHomePageLabel, &QLabel::linkActivated, this, open);
     connect(m_ui->MailAddressLabel, &QLabel::linkActivated, this, open);
     connect(m_ui->OkButton, &QPushButton::clicked, this, &TAboutDialog::OkButtonClick);
+    // Enter closes the dialog; the links are reached with Tab or the mouse.
+    m_ui->OkButton->setDefault(true);
+    m_ui->OkButton->setFocus();
 
     // Centred in the screen's work area, not on the owner, which may be hidden in the tray.
     adjustSize();

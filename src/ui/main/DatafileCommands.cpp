@@ -72,17 +72,19 @@ void TMain::FileNewDatabaseMenuClick()
     std::unique_ptr<PasswordDataHolder> created;
     try {
         created = std::make_unique<PasswordDataHolder>(path, password, DatafileMarker(), true);
-    } catch (const FileError &error) {
+    } catch (const std::exception &error) {
+        const auto *fileError = dynamic_cast<const FileError *>(&error);
         Warn(this, QStringLiteral("Datafile not created!"),
              QStringLiteral("The datafile could not be created:") + kCrLf + QLatin1Char('"') + path
-                 + QStringLiteral("\"") + kCrLf + error.GetMessage());
+                 + QStringLiteral("\"") + kCrLf
+                 + (fileError ? fileError->GetMessage() : QString::fromLocal8Bit(error.what())));
         return;
     }
     m_entries = std::move(created);
     m_datafilePath = path;
     UpdateRecentFiles(path, false);
     m_settings.WriteSetting(SettingName::StorageFileEntry, path);
-    m_datafileLoaded = true;
+    SetDatafileLoaded(true);
     FillEntryList(0, *m_entries);
     UpdateCommandStates();
 }
@@ -123,7 +125,12 @@ void TMain::ChangeStorageFileMenuClick()
     m_datafilePath = path;
     if (!SamePath(oldPath, path)) {
         QFile::setPermissions(oldPath, QFile::permissions(oldPath) | QFileDevice::WriteOwner);
-        QFile::remove(oldPath);
+        QFile old(oldPath);
+        if (!old.remove())
+            Warn(this, QStringLiteral("Old datafile not deleted!"),
+                 QStringLiteral("The datafile now lives in") + kCrLf + QLatin1Char('"') + path + QStringLiteral("\",")
+                     + kCrLf + QStringLiteral("but its old copy could not be deleted:") + kCrLf + QLatin1Char('"')
+                     + oldPath + QLatin1Char('"') + kCrLf + old.errorString());
         UpdateRecentFiles(path, true);
     }
     m_settings.WriteSetting(SettingName::StorageFileEntry, path);

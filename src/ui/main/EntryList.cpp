@@ -88,8 +88,7 @@ void TMain::UpdateCommandStates()
 void TMain::SetCaptions()
 {
     setWindowTitle(QStringLiteral("Sekrova - The Safe Storage Of Your Passwords."));
-    // A start-up that could not load the datafile keeps saying so.
-    m_infoPanel->setText(m_datafileLoaded ? QStringLiteral("Info: ") : QStringLiteral("No data file loaded."));
+    SetDatafileLoaded(m_datafileLoaded); // a start-up that could not load the datafile keeps saying so
     m_datafilePanel->setText(QStringLiteral("Datafile: "));
     m_modifiedPanel->setText(QStringLiteral("Modified: "));
 }
@@ -115,6 +114,12 @@ void TMain::ApplyMasking()
 
 void TMain::ConnectList()
 {
-    connect(m_ui->DescriptionListBox->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this] { ShowSelectedEntry(); });
+    QItemSelectionModel *selection = m_ui->DescriptionListBox->selectionModel();
+    connect(selection, &QItemSelectionModel::currentChanged, this, [this] { ShowSelectedEntry(); });
+    // The commands act on the current row, so it always stays visibly selected (Ctrl+click
+    // would otherwise clear the selection and leave the row current).
+    connect(selection, &QItemSelectionModel::selectionChanged, this, [selection] {
+        if (!selection->hasSelection() && selection->currentIndex().isValid())
+            selection->select(selection->currentIndex(), QItemSelectionModel::Select);
+    });
 }

@@ -10,6 +10,7 @@
 #include "ui/main/ExpiryThread.h"
 
 #include <QApplication>
+#include <QTimer>
 
 void ExpiryThread::Invoke()
 {
@@ -18,9 +19,14 @@ void ExpiryThread::Invoke()
 
 void TMain::CheckExpiredEntries()
 {
-    // A browser already open would be left with stale positions by a second one.
-    if (IsMinimized() || !m_entries || m_entries->GetCount() == 0 || QApplication::activeModalWidget())
+    if (IsMinimized() || !m_entries || m_entries->GetCount() == 0)
         return;
+    // Not over another dialog (a browser already open would be left with stale positions by a
+    // second one): once it has closed.
+    if (QApplication::activeModalWidget()) {
+        QTimer::singleShot(1000, this, &TMain::CheckExpiredEntries);
+        return;
+    }
     const QList<int> expired = MarkExpiredEntries(*m_entries, ExpiryDayFromDate(m_services.clock->Now().date()));
     if (expired.isEmpty())
         return;

@@ -3,7 +3,9 @@
 #include "store/FileManager.h"
 #include "ui/common/FoundEntriesHost.h"
 
+#include <QList>
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 
 #include <memory>
@@ -117,7 +119,7 @@ private:
     bool FirstRun(QByteArray *password, bool *createNew);
     bool AskNewPassword(const QString &path, QByteArray *password, bool *confirmed);
     bool LoadDatafile(const QString &path, const QByteArray &password, bool createNew);
-    void ShowNoDatafileLoaded();
+    void SetDatafileLoaded(bool loaded);
     void UpdateRecentFiles(const QString &path, bool dropNewest);
     void PlaceWindow();
     void ConnectCommands();
@@ -148,6 +150,7 @@ private:
     bool m_restoring = false;
     bool m_ending = false;
     QSystemTrayIcon *m_trayIcon = nullptr;
+    QList<QPointer<QWidget>> m_dialogsMinimizedWithWindow;
     std::unique_ptr<ListingPrinter> m_listingPrinter;
     // Created first and started last at start-up; stopped first when the window goes.
     std::unique_ptr<ExpirySupervisor> m_expirySupervisor;

@@ -54,7 +54,7 @@ bool TMain::FormCreate(const QStringList &arguments)
     if (IsExistingFile(stored)) {
         m_datafilePath = stored;
         if (!arguments.isEmpty()) {
-            m_datafilePath = arguments.first();
+            m_datafilePath = QFileInfo(arguments.first()).absoluteFilePath();
             m_settings.WriteSetting(SettingName::StorageFileEntry, m_datafilePath);
         }
         if (!AskPassword(OpenPrompt(m_datafilePath), &password, true))
@@ -175,22 +175,24 @@ bool TMain::LoadDatafile(const QString &path, const QByteArray &password, bool c
                 Warn(this, QStringLiteral("Converting datafile."), error);
         }
         m_entries = std::move(holder);
-        m_datafileLoaded = true;
+        SetDatafileLoaded(true);
         return true;
     } catch (const FileError &error) {
         if (error.GetKind() == FileError::Kind::Io)
             Warn(this, QStringLiteral("Datafile not available!"), error.GetMessage());
-        if (!m_entries) {
-            m_datafileLoaded = false;
-            ShowNoDatafileLoaded();
-        }
-        return false;
+    } catch (const std::exception &error) {
+        Warn(this, QStringLiteral("Datafile not available!"),
+             QStringLiteral("The datafile could not be loaded: ") + QString::fromLocal8Bit(error.what()));
     }
+    if (!m_entries)
+        SetDatafileLoaded(false);
+    return false;
 }
 
-void TMain::ShowNoDatafileLoaded()
+void TMain::SetDatafileLoaded(bool loaded)
 {
-    m_infoPanel->setText(QStringLiteral("No data file loaded."));
+    m_datafileLoaded = loaded;
+    m_infoPanel->setText(loaded ? QStringLiteral("Info: ") : QStringLiteral("No data file loaded."));
 }
 
 void TMain::OpenDataFile(const QString &path)
@@ -198,13 +200,12 @@ void TMain::OpenDataFile(const QString &path)
     const QString previousPath = m_datafilePath;
     m_datafilePath = path; // the prompt checks the password against this file
     QByteArray password;
-    if (!AskPassword(OpenPrompt(path), &password, false)) {
-        m_datafilePath = m_settings.ReadSetting(SettingName::StorageFileEntry);
-    } else if (LoadDatafile(path, password, false)) {
+    if (AskPassword(OpenPrompt(path), &password, false) && LoadDatafile(path, password, false)) {
         m_settings.WriteSetting(SettingName::StorageFileEntry, m_datafilePath);
         UpdateRecentFiles(m_datafilePath, false);
     } else {
-        // The datafile that was open stays the one every later save writes to.
+        // The datafile that was open stays the one every later save writes to, whatever
+        // the settings say by now (another instance may have changed them).
         m_datafilePath = previousPath;
     }
     if (m_entries)

@@ -10,11 +10,14 @@
 #include "ui/dialogs/ApplicationHotkeys.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QIcon>
 #include <QMenu>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QWindowStateChangeEvent>
+
+#include <utility>
 
 void TMain::BuildTrayIcon()
 {
@@ -60,6 +63,14 @@ bool TMain::IsMinimized() const
 
 void TMain::MinimizeWindow()
 {
+    // A dialog open over the window goes with it, so no password stays on screen. It is
+    // iconified, not hidden: hiding would end it as if the user had cancelled.
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget != this && widget->isVisible() && !widget->isMinimized() && qobject_cast<QDialog *>(widget)) {
+            widget->setWindowState(widget->windowState() | Qt::WindowMinimized);
+            m_dialogsMinimizedWithWindow.append(widget);
+        }
+    }
     // Without a notification area a hidden window could not be found again.
     if (QSystemTrayIcon::isSystemTrayAvailable())
         hide();
@@ -69,6 +80,10 @@ void TMain::MinimizeWindow()
 
 void TMain::RestoreWindow()
 {
+    for (const QPointer<QWidget> &dialog : std::exchange(m_dialogsMinimizedWithWindow, {})) {
+        if (dialog)
+            dialog->setWindowState(dialog->windowState() & ~Qt::WindowMinimized);
+    }
     showNormal();
     raise();
     activateWindow();

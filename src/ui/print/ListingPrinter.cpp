@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QPageSetupDialog>
+#include <QPrintDialog>
 #include <QPainter>
 #include <QPrinterInfo>
 
@@ -125,14 +126,30 @@ ListingPrinter::ListingPrinter(const QString &systemPrinterName)
 bool ListingPrinter::Print(const PasswordDataHolder &entries, const PrintColumnSettings &columns,
                            const QString &datafilePath, const QString &outputFile, QString *error)
 {
-    if (!m_hasSystemPrinter)
+    if (!m_hasSystemPrinter) {
+        // The listing holds every password: only its owner may read the file.
+        QFile file(outputFile);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate, QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+            || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+            if (error)
+                *error = QStringLiteral("Cannot write \"%1\": %2").arg(outputFile, file.errorString());
+            return false;
+        }
+        file.close();
         m_printer.setOutputFileName(outputFile);
+    }
     return ListingOutput::Print(m_printer, PrintLayout::BuildLines(entries, columns),
                                 PrintLayout::Title(datafilePath), error);
 }
 
 bool ListingPrinter::Setup(QWidget *parent)
 {
+    if (m_hasSystemPrinter) {
+        QPrintDialog dialog(&m_printer, parent);
+        dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+        dialog.setWindowTitle(QStringLiteral("Printer setup"));
+        return dialog.exec() == QDialog::Accepted;
+    }
     QPageSetupDialog dialog(&m_printer, parent);
     return dialog.exec() == QDialog::Accepted;
 }

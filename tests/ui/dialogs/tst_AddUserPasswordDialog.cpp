@@ -192,7 +192,12 @@ void TestAddUserPasswordDialog::modes()
     const auto *shown = dialog->findChild<QPushButton *>(shownButton);
     const auto *hidden = dialog->findChild<QPushButton *>(hiddenButton);
     QVERIFY(shown->isVisible());
-    QVERIFY(shown->isDefault());
+    QCOMPARE(shown->isDefault(), editMode);
+    if (!editMode) { // Enter in a half-filled editor must not close it
+        QTest::keyClick(Control<QLineEdit>(*dialog, "DescriptionEdit"), Qt::Key_Return);
+        QVERIFY(dialog->isVisible());
+        QVERIFY(!dialog->IsAccepted());
+    }
     QVERIFY(!hidden->isVisible());
     QVERIFY(Control<QPushButton>(*dialog, "CancelButton")->isVisible());
     QVERIFY(Control<QPushButton>(*dialog, "GeneratePasswordButton")->isVisible());
@@ -238,7 +243,6 @@ void TestAddUserPasswordDialog::closing_data()
     const DialogAction cancel = [](TAddDialog &d) { Click(d, "CancelButton"); };
 
     QTest::newRow("add: Add") << false << DialogAction([](TAddDialog &d) { Click(d, "AddButton"); }) << true;
-    QTest::newRow("add: Enter") << false << enter << true;
     QTest::newRow("add: Cancel") << false << cancel << false;
     QTest::newRow("add: Esc") << false << escape << false;
     QTest::newRow("add: close box") << false << closeBox << false;

@@ -136,8 +136,12 @@ private Q_SLOTS:
         file.write(FileManager(DatafileMarker()).Encrypt(DatafileMarker() + "\r\nVersion:2.5\r\nonly\r\ntwo\r\n", "pw"));
         file.close();
 
+        // Another instance may have named another datafile in the settings meanwhile.
+        fixture->Settings().WriteSetting(SettingName::StorageFileEntry, fixture->PathOf(QStringLiteral("other.skx")));
         fixture->Dialogs().Cancel();
         fixture->Window().OpenDataFile(fixture->CopyFixture(QStringLiteral("empty.dat")));
+        QCOMPARE(fixture->Window().DatafilePath(), current);
+        fixture->Settings().WriteSetting(SettingName::StorageFileEntry, current);
         fixture->Dialogs().EnterPasswords({QStringLiteral("pw")});
         QueueAnswer(Answer::Ok);
         fixture->Window().OpenDataFile(broken);

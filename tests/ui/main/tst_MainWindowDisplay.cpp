@@ -129,6 +129,16 @@ private Q_SLOTS:
         QVERIFY(fixture.Window().findChild<QMenu *>(QStringLiteral("EditSortMenu"))->menuAction()->isEnabled());
     }
 
+    void theCurrentRowStaysSelected()
+    {
+        MainWindowFixture fixture;
+        QVERIFY(fixture.StartWith(fixture.CopyFixture(QStringLiteral("basic.dat")), QStringLiteral("kestrel-42")));
+        auto *list = fixture.Window().findChild<QListView *>(QStringLiteral("DescriptionListBox"));
+        const QPoint row = list->visualRect(list->model()->index(0, 0)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, row);
+        QVERIFY(list->selectionModel()->isSelected(list->model()->index(0, 0)));
+    }
+
     void emptyDatafileDisablesAllButAdd()
     {
         MainWindowFixture fixture;
