@@ -10,6 +10,7 @@
 #include "ui/main/EntryListModel.h"
 #include "ui/print/ListingPrinter.h"
 
+#include <QFont>
 #include <QLabel>
 #include <QMenu>
 #include <QStatusBar>
@@ -58,14 +59,17 @@ void TMain::BuildStatusBar()
         panel->setFrameShape(QFrame::Panel);
         panel->setFrameShadow(QFrame::Sunken);
         panel->setMinimumWidth(width);
+        // Regular weight, so that a whole modification stamp fits.
+        QFont font = panel->font();
+        font.setBold(false);
+        panel->setFont(font);
         m_ui->StatusBar->addPermanentWidget(panel, stretch);
         return panel;
     };
-    m_infoPanel = addPanel("InfoPanel", 200, 1);
+    // The info panel takes what the window has left beyond the other two.
+    m_infoPanel = addPanel("InfoPanel", 100, 1);
     m_datafilePanel = addPanel("DatafilePanel", 200, 0);
     m_modifiedPanel = addPanel("ModifiedPanel", 200, 0);
-    m_datafilePanel->setFixedWidth(200);
-    m_modifiedPanel->setFixedWidth(200);
 }
 
 void TMain::BuildPopupMenus()
