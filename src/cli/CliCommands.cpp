@@ -258,7 +258,7 @@ int ChangePassword(Command &command)
     return command.Save(*holder, path);
 }
 
-struct CommandSpec
+struct CommandInfo
 {
     QString description;
     QStringList arguments; // name, description pairs
@@ -274,9 +274,9 @@ struct CommandSpec
     }
 };
 
-const std::map<QString, CommandSpec> &Commands()
+const std::map<QString, CommandInfo> &Commands()
 {
-    static const std::map<QString, CommandSpec> commands{
+    static const std::map<QString, CommandInfo> commands{
         {QStringLiteral("list"),
          {QStringLiteral("Lists the entries of a datafile: index and description."),
           {QStringLiteral("FILE"), QStringLiteral("the datafile")}, &List}},
@@ -307,8 +307,8 @@ QString GeneralHelp()
 {
     QString help = QStringLiteral("Usage: sekrova-cli COMMAND [options] ARGUMENTS\n\n"
                                   "Works on Sekrova datafiles from the command line.\n\nCommands:\n");
-    for (const auto &[name, spec] : Commands())
-        help += QStringLiteral("  %1  %2\n").arg(name, -7).arg(spec.description);
+    for (const auto &[name, info] : Commands())
+        help += QStringLiteral("  %1  %2\n").arg(name, -7).arg(info.description);
     help += QStringLiteral(
         "\nThe master password is read from the terminal without echo, or with --password-stdin one\n"
         "password per line from standard input (for create the new one; for passwd the current one,\n"
@@ -335,17 +335,17 @@ int Run(const QStringList &arguments, const Environment &environment)
     const auto found = Commands().find(name);
     if (found == Commands().end())
         return Fail(kUsage, QStringLiteral("unknown command \"%1\"; see sekrova-cli --help").arg(name));
-    const CommandSpec &spec = found->second;
+    const CommandInfo &info = found->second;
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(spec.description);
+    parser.setApplicationDescription(info.description);
     parser.addHelpOption();
     parser.addOption({QStringLiteral("password-stdin"), QStringLiteral("Read passwords from standard input, one per line.")});
-    if (spec.hasFormat)
+    if (info.hasFormat)
         parser.addOption({QStringLiteral("format"), QStringLiteral("json (the default) or csv."),
                           QStringLiteral("format"), QStringLiteral("json")});
-    for (qsizetype i = 0; i + 1 < spec.arguments.size(); i += 2)
-        parser.addPositionalArgument(spec.arguments[i], spec.arguments[i + 1]);
+    for (qsizetype i = 0; i + 1 < info.arguments.size(); i += 2)
+        parser.addPositionalArgument(info.arguments[i], info.arguments[i + 1]);
 
     QStringList parserArguments = arguments;
     parserArguments[0] = QStringLiteral("sekrova-cli ") + name;
@@ -357,12 +357,12 @@ int Run(const QStringList &arguments, const Environment &environment)
         Out() << help << Qt::flush;
         return kSuccess;
     }
-    if (parser.positionalArguments().size() != spec.arguments.size() / 2)
+    if (parser.positionalArguments().size() != info.arguments.size() / 2)
         return Fail(kUsage, QStringLiteral("usage: sekrova-cli %1 [options] %2; see sekrova-cli %1 --help")
-                                .arg(name, spec.ArgumentNames()));
+                                .arg(name, info.ArgumentNames()));
 
     Command command(parser, environment);
-    return spec.run(command);
+    return info.run(command);
 }
 
 }
