@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QStringList>
 
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -69,9 +70,9 @@ public:
             *out = fallback;
             return true;
         }
-        const double number = value.toDouble(0.5);
-        if (!value.isDouble() || number != double(qint64(number)) || number < std::numeric_limits<qint32>::min()
-            || number > std::numeric_limits<qint32>::max())
+        const double number = value.toDouble();
+        if (!value.isDouble() || number < std::numeric_limits<qint32>::min()
+            || number > std::numeric_limits<qint32>::max() || number != std::trunc(number))
             return Fail(key, QStringLiteral("must be a whole number"));
         *out = qint32(number);
         return true;

@@ -278,6 +278,9 @@ private Q_SLOTS:
                                     << QByteArray("line break");
         QTest::newRow("zero character") << QByteArray(R"([{"description": "a\u0000b", "username": "u", "password": "p"}])")
                                         << QByteArray("zero character");
+        QTest::newRow("day out of range")
+            << QByteArray(R"([{"description": "d", "username": "u", "password": "p", "expiry": 1e300}])")
+            << QByteArray("\"expiry\": must be a whole number");
         QTest::newRow("fractional day")
             << QByteArray(R"([{"description": "d", "username": "u", "password": "p", "expiry": 1.5}])")
             << QByteArray("\"expiry\": must be a whole number");
