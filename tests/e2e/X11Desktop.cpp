@@ -1,5 +1,7 @@
 #include "X11Desktop.h"
 
+#include <algorithm>
+
 #include <QTest>
 
 #include <functional>
@@ -184,6 +186,25 @@ X11Desktop::WmState X11Desktop::StateOf(WindowId window) const
     case IconicState: return WmState::Iconic;
     default: return WmState::Withdrawn;
     }
+}
+
+bool X11Desktop::SkipsTaskbar(WindowId window) const
+{
+    const Atom skip = XInternAtom(m_display, "_NET_WM_STATE_SKIP_TASKBAR", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char *data = nullptr;
+    if (XGetWindowProperty(m_display, window, XInternAtom(m_display, "_NET_WM_STATE", False), 0, 64, False, XA_ATOM,
+                           &type, &format, &count, &remaining, &data)
+            != Success
+        || !data)
+        return false;
+    const auto *atoms = reinterpret_cast<const Atom *>(data);
+    const bool skips = std::find(atoms, atoms + count, skip) != atoms + count;
+    XFree(data);
+    return skips;
 }
 
 bool X11Desktop::HasFocus(WindowId window) const

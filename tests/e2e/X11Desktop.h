@@ -42,6 +42,8 @@ public:
     // The window is viewable and holds more than one colour: its program has drawn it.
     bool ShowsAnything(WindowId window) const;
     WmState StateOf(WindowId window) const;
+    // The window asks the window manager to leave it out of the taskbar (_NET_WM_STATE).
+    bool SkipsTaskbar(WindowId window) const;
     bool HasFocus(WindowId window) const;
     // The window's inside in root coordinates.
     QPoint OriginOf(WindowId window) const;

@@ -99,6 +99,8 @@ void TestTrayAndHotkeysX11::hotkeysHideAndRestoreAfterThePassword()
     QVERIFY(StartUnlocked(true, false));
     const X11Desktop::WindowId mainWindow = WaitForMainWindow();
     QVERIFY(mainWindow != 0);
+    // The tray icon stands for the program: no taskbar button besides it.
+    QTRY_VERIFY_WITH_TIMEOUT(m_desktop.SkipsTaskbar(mainWindow), kWindowTimeoutMs);
 
     PressHotkey(QStringLiteral("d"));
     QVERIFY(WaitUntilHidden(mainWindow));
@@ -126,6 +128,8 @@ void TestTrayAndHotkeysX11::restoreHotkeyWithoutRelockShowsAtOnce()
     QVERIFY(StartUnlocked(false, false));
     const X11Desktop::WindowId mainWindow = WaitForMainWindow();
     QVERIFY(mainWindow != 0);
+    // The tray icon stands for the program: no taskbar button besides it.
+    QTRY_VERIFY_WITH_TIMEOUT(m_desktop.SkipsTaskbar(mainWindow), kWindowTimeoutMs);
 
     PressHotkey(QStringLiteral("d"));
     QVERIFY(WaitUntilHidden(mainWindow));
@@ -146,6 +150,8 @@ void TestTrayAndHotkeysX11::trayIconAndItsRestoreItemShowTheWindow()
     m_desktop.Click(QRect(m_desktop.OriginOf(icon), m_desktop.SizeOf(icon)).center(), 1);
     const X11Desktop::WindowId mainWindow = WaitForMainWindow();
     QVERIFY(mainWindow != 0);
+    // The tray icon stands for the program: no taskbar button besides it.
+    QTRY_VERIFY_WITH_TIMEOUT(m_desktop.SkipsTaskbar(mainWindow), kWindowTimeoutMs);
 
     PressHotkey(QStringLiteral("d"));
     QVERIFY(WaitUntilHidden(mainWindow));

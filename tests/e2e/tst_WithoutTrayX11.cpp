@@ -52,6 +52,7 @@ void TestWithoutTrayX11::minimizeHotkeyIconifiesAndRestoreHotkeyBringsItBack()
     QVERIFY(AnswerPasswordPrompt(m_desktop, user.Pid(), {password}));
     const X11Desktop::WindowId mainWindow = WaitForWindow(m_desktop, user.Pid(), kMainWindowTitle);
     QVERIFY(mainWindow != 0);
+    QVERIFY(!m_desktop.SkipsTaskbar(mainWindow)); // the taskbar is the way back to it here
 
     m_desktop.PressChord({QStringLiteral("Alt_L"), QStringLiteral("d")});
     QTRY_COMPARE_WITH_TIMEOUT(m_desktop.StateOf(mainWindow), X11Desktop::WmState::Iconic, kWindowTimeoutMs);
