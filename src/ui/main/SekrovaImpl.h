@@ -2,6 +2,8 @@
 
 #include "store/FileManager.h"
 #include "ui/common/FoundEntriesHost.h"
+#include "ui/main/MainWindowServices.h"
+#include "ui/main/RecentFiles.h"
 
 #include <QList>
 #include <QMainWindow>
@@ -9,9 +11,6 @@
 #include <QString>
 
 #include <memory>
-
-#include "ui/main/MainWindowServices.h"
-#include "ui/main/RecentFiles.h"
 
 class EntryListModel;
 class ExpirySupervisor;
@@ -21,7 +20,6 @@ class ListingPrinter;
 class QSystemTrayIcon;
 class PasswordData;
 class PasswordDataHolder;
-class QAction;
 class QLabel;
 class QMenu;
 
@@ -104,7 +102,6 @@ public:
     const PasswordDataHolder *Entries() const override { return m_entries.get(); }
     QString DatafilePath() const { return m_datafilePath; }
     bool IsDatafileLoaded() const { return m_datafileLoaded; }
-    void SetPrinterAvailable(bool available) { m_printerAvailable = available; }
 
 private:
     int SelectionIndex() const;
@@ -152,6 +149,6 @@ private:
     QSystemTrayIcon *m_trayIcon = nullptr;
     QList<QPointer<QWidget>> m_dialogsMinimizedWithWindow;
     std::unique_ptr<ListingPrinter> m_listingPrinter;
-    // Created first and started last at start-up; stopped first when the window goes.
+    // Started last at start-up; stopped first when the window goes.
     std::unique_ptr<ExpirySupervisor> m_expirySupervisor;
 };
