@@ -126,6 +126,25 @@ private Q_SLOTS:
         QCOMPARE(fixture->Settings().ReadSettingAt(SettingName::RecentFilesEntry, 0), other);
     }
 
+    void openingAnOlderDatafileConvertsItToItsNewName()
+    {
+        const auto fixture = Started();
+        const QString old = fixture->CopyFixture(QStringLiteral("legacy.dat"));
+        fixture->Dialogs().EnterPasswords({QStringLiteral("oldtimer")});
+        QueueAnswer(Answer::Ok);
+
+        fixture->Window().OpenDataFile(old);
+
+        const QString converted = fixture->PathOf(QStringLiteral("legacy.skx"));
+        QCOMPARE(Shown().first().caption, QStringLiteral("Converting datafile."));
+        QVERIFY(!QFile::exists(old));
+        QVERIFY(Opens(converted, "oldtimer"));
+        QCOMPARE(fixture->Window().DatafilePath(), converted);
+        QCOMPARE(fixture->Settings().ReadSetting(SettingName::StorageFileEntry), converted);
+        QCOMPARE(fixture->Settings().ReadSettingAt(SettingName::RecentFilesEntry, 0), converted);
+        QCOMPARE(fixture->ListRows().size(), 2);
+    }
+
     void openingCancelledOrFailedKeepsTheCurrentDatafile()
     {
         const auto fixture = Started();
