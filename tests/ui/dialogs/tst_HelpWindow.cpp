@@ -61,7 +61,7 @@ void TestHelpWindow::everyTopicHasItsPage()
 
 void TestHelpWindow::helpLinksLeadToHelpPages()
 {
-    static const QRegularExpression href(QStringLiteral("href=\"([^\"]+)\""));
+    static const QRegularExpression href(QStringLiteral("<a [^>]*href=\"([^\"]+)\""));
     for (const HelpTopics::Topic &topic : HelpTopics::All()) {
         QFile page(QStringLiteral(":/help/") + topic.page);
         QVERIFY2(page.open(QIODevice::ReadOnly), qPrintable(topic.page));
