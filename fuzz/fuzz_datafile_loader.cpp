@@ -18,8 +18,8 @@ bool SameEntries(const ParsedDatafile &a, const ParsedDatafile &b)
     if (a.entries.size() != b.entries.size())
         return false;
     for (std::size_t i = 0; i < a.entries.size(); ++i) {
-        const PasswordData &x = *a.entries[i];
-        const PasswordData &y = *b.entries[i];
+        const PasswordData &x = a.entries[i];
+        const PasswordData &y = b.entries[i];
         if (x.GetDescription() != y.GetDescription() || x.GetUserName() != y.GetUserName()
             || x.GetPassword() != y.GetPassword() || x.GetModificationText() != y.GetModificationText()
             || x.GetExpiryDay() != y.GetExpiryDay() || x.IsReported() != y.IsReported()

@@ -25,7 +25,7 @@ qint64 WriteDatafile(const QString &path, int count)
     PasswordDataHolder holder(path, kPassword, DatafileMarker(), true);
     for (int i = 0; i < count; ++i) {
         const QByteArray number = QByteArray::number(i).rightJustified(6, '0');
-        holder.Add(std::make_unique<PasswordData>(
+        holder.Add(PasswordData(
             "Account " + number, "user" + number, "pw-" + QByteArray::number(i * 7919u, 16).rightJustified(8, '0'),
             "Modified: 01.08.2003, 10:00:00", i % 5 == 0 ? 38000 + i % 365 : -1, false, 3,
             QByteArrayList{"https://site" + number + ".example.com/", "Note " + number}));

@@ -94,7 +94,7 @@ void Sort(benchmark::State &state)
         state.PauseTiming(); // building the unsorted list and dropping the last one are not the sort
         holder = std::make_unique<PasswordDataHolder>();
         for (int i = 0; i < count; ++i)
-            holder->Add(std::make_unique<PasswordData>(BenchData::ShuffledDescription(i), "u", "p", " ", -1, false,
+            holder->Add(PasswordData(BenchData::ShuffledDescription(i), "u", "p", " ", -1, false,
                                                        3, QByteArrayList{}));
         state.ResumeTiming();
         holder->Sort(true);

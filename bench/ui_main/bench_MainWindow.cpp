@@ -51,7 +51,7 @@ bool WriteBigDatafile(const QString &path)
     PasswordDataHolder holder(path, kPassword, DatafileMarker(), true);
     for (int i = 0; i < kEntries; ++i) {
         const QByteArray n = QByteArray::number(i);
-        holder.Add(std::make_unique<PasswordData>(
+        holder.Add(PasswordData(
             "Account number " + n, "user." + n + "@example.com", "pw-" + n + "-xK3!qZ",
             "Modified: 01.02.2026, 10:00:00", PasswordData::kNoExpiryDate, false, 3,
             QList<QByteArray>{"Login: https://www.example.com/login/" + n, "Customer number 4711-" + n}));

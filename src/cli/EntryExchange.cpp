@@ -173,9 +173,8 @@ QByteArray ToCsv(const PasswordDataHolder &holder)
     return csv.toUtf8();
 }
 
-std::optional<std::vector<std::unique_ptr<PasswordData>>> FromJson(const QByteArray &json,
-                                                                  const ImportDefaults &defaults,
-                                                                  QString *error)
+std::optional<std::vector<PasswordData>> FromJson(const QByteArray &json, const ImportDefaults &defaults,
+                                                  QString *error)
 {
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
@@ -190,7 +189,7 @@ std::optional<std::vector<std::unique_ptr<PasswordData>>> FromJson(const QByteAr
         return std::nullopt;
     }
 
-    std::vector<std::unique_ptr<PasswordData>> entries;
+    std::vector<PasswordData> entries;
     for (int index = 0; index < list.size(); ++index) {
         if (!list[index].isObject()) {
             *error = QStringLiteral("entry %1 is not an object").arg(index);
@@ -212,8 +211,7 @@ std::optional<std::vector<std::unique_ptr<PasswordData>>> FromJson(const QByteAr
                         && reader.InfoLines(&info);
         if (!ok)
             return std::nullopt;
-        entries.push_back(std::make_unique<PasswordData>(description, userName, password, modified, expiry,
-                                                         reported, period, info));
+        entries.emplace_back(description, userName, password, modified, expiry, reported, period, info);
     }
     return entries;
 }

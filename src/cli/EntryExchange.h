@@ -30,8 +30,7 @@ struct ImportDefaults
 
 // Reads {"entries": [...]} (or a bare array). All or nothing: on any problem nothing is
 // returned and `error` names the entry and the field.
-std::optional<std::vector<std::unique_ptr<PasswordData>>> FromJson(const QByteArray &json,
-                                                                  const ImportDefaults &defaults,
-                                                                  QString *error);
+std::optional<std::vector<PasswordData>> FromJson(const QByteArray &json, const ImportDefaults &defaults,
+                                                  QString *error);
 
 }

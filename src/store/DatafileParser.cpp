@@ -8,7 +8,7 @@
 
 namespace {
 
-using Entries = std::vector<std::unique_ptr<PasswordData>>;
+using Entries = std::vector<PasswordData>;
 
 const QByteArray kVersionPrefix = QByteArrayLiteral("Version:");
 
@@ -102,122 +102,40 @@ bool HasLineBreak(const QByteArray &field)
     return field.contains('\r') || field.contains('\n');
 }
 
-// The first CR or LF in [c, end), or end. Both are below 14, so eight bytes at a time are
-// passed over while none of them is that small.
-const char *FindLineEnd(const char *c, const char *const end)
+// The entries after the marker and version lines. The current layout's entries keep their
+// texts in `lines`; the 2.x layout has no modification or expiry lines and is copied.
+Entries ParseVersioned(const LineIndex &lines, bool withExpiryFields)
 {
-    constexpr std::uint64_t kOnes = 0x0101010101010101u;
-    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
-    for (;;) {
-        for (; end - c >= 8; c += 8) {
-            std::uint64_t word;
-            std::memcpy(&word, c, 8);
-            if ((word - kOnes * 14) & ~word & kHighBits)
-                break; // a byte below 14 is among these eight
-        }
-        const char *const stop = c + qMin<qsizetype>(8, end - c);
-        for (; c != stop; ++c) {
-            if (*c == '\r' || *c == '\n')
-                return c;
-        }
-        if (c == end)
-            return end;
-    }
-}
-
-// Walks the lines of a text without copying them. A line ends at CR LF, a lone CR or a
-// lone LF; a final line end adds no empty line.
-class LineCursor
-{
-public:
-    explicit LineCursor(QByteArrayView text) : m_text(text) {}
-
-    // The next line without its end; false when no line is left.
-    bool Next(QByteArrayView *line)
-    {
-        if (m_position >= m_text.size())
-            return false;
-        const qsizetype end = LineEnd();
-        *line = m_text.sliced(m_position, end - m_position);
-        m_position = AfterLineEnd(end);
-        return true;
-    }
-
-    // The next line, which must be there.
-    QByteArrayView Take()
-    {
-        QByteArrayView line;
-        if (!Next(&line))
-            ThrowMalformed();
-        return line;
-    }
-
-    bool HasTwoMoreLines()
-    {
-        if (m_position >= m_text.size())
-            return false;
-        const qsizetype end = LineEnd();
-        return end < m_text.size() && AfterLineEnd(end) < m_text.size();
-    }
-
-private:
-    // Where the line at the position ends: its CR or LF, or the end of the text. Kept, as
-    // HasTwoMoreLines() and Next() ask for the same line.
-    qsizetype LineEnd()
-    {
-        if (m_lineStart != m_position) {
-            const char *const begin = m_text.data();
-            const char *const end = begin + m_text.size();
-            m_lineStart = m_position;
-            m_lineEnd = FindLineEnd(begin + m_position, end) - begin;
-        }
-        return m_lineEnd;
-    }
-
-    qsizetype AfterLineEnd(qsizetype end) const
-    {
-        if (end >= m_text.size())
-            return end;
-        const bool crLf = m_text[end] == '\r' && end + 1 < m_text.size() && m_text[end + 1] == '\n';
-        return end + (crLf ? 2 : 1);
-    }
-
-    QByteArrayView m_text;
-    qsizetype m_position = 0;
-    qsizetype m_lineStart = -1;
-    qsizetype m_lineEnd = -1;
-};
-
-Entries ParseVersioned(LineCursor &cursor, bool withExpiryFields)
-{
+    const qsizetype fixedLineCount = withExpiryFields ? 8 : 4;
     Entries entries;
+    entries.reserve(size_t(lines.Count() / fixedLineCount));
     std::vector<QByteArrayView> info;
+    qsizetype line = 2;
     // A single line left after the last entry is ignored, as the format always has.
-    while (cursor.HasTwoMoreLines()) {
-        const QByteArrayView description = cursor.Take();
-        const QByteArrayView userName = cursor.Take();
-        const QByteArrayView password = cursor.Take();
-
-        QByteArrayView modified = " ";
-        qint32 expiryDay = PasswordData::kNoExpiryDate;
-        bool reported = true;
-        qint32 warningPeriod = -1;
-        if (withExpiryFields) {
-            modified = cursor.Take();
-            expiryDay = ParseInteger(cursor.Take());
-            reported = cursor.Take() == "TRUE";
-            warningPeriod = ParseInteger(cursor.Take());
-        }
-
-        const qint32 infoCount = ParseInteger(cursor.Take());
-        if (infoCount < 0)
+    while (lines.Count() - line >= 2) {
+        if (lines.Count() - line < fixedLineCount)
             ThrowMalformed();
-        info.clear();
-        for (qint32 i = 0; i < infoCount; ++i)
-            info.push_back(cursor.Take()); // a count past the end runs out of lines here
+        const qsizetype first = line;
+        line += fixedLineCount;
+        const qint32 infoCount = ParseInteger(lines.Line(line - 1));
+        if (infoCount < 0 || infoCount > lines.Count() - line)
+            ThrowMalformed();
 
-        entries.push_back(PasswordData::FromViews(description, userName, password, modified, expiryDay, reported,
-                                                  warningPeriod, info));
+        if (withExpiryFields) {
+            const qint32 expiryDay = ParseInteger(lines.Line(first + 4));
+            const bool reported = lines.Line(first + 5) == "TRUE";
+            const qint32 warningPeriod = ParseInteger(lines.Line(first + 6));
+            entries.emplace_back(PasswordData::DatafilePlace{&lines, first}, expiryDay, reported, warningPeriod,
+                                 infoCount);
+        } else {
+            info.clear();
+            for (qint32 i = 0; i < infoCount; ++i)
+                info.push_back(lines.Line(line + i));
+            entries.push_back(PasswordData::FromViews(lines.Line(first), lines.Line(first + 1),
+                                                      lines.Line(first + 2), " ", PasswordData::kNoExpiryDate, true,
+                                                      -1, info));
+        }
+        line += infoCount;
     }
     return entries;
 }
@@ -245,9 +163,8 @@ public:
                 if (HasLineBreak(fields[i]))
                     ThrowMalformed(); // the current layout could not hold it: refuse, lose nothing
             }
-            entries.push_back(std::make_unique<PasswordData>(fields[0], fields[1], fields[2], QByteArrayLiteral(" "),
-                                                             PasswordData::kNoExpiryDate, true, -1,
-                                                             DatafileText::SplitLines(fields[3])));
+            entries.emplace_back(fields[0], fields[1], fields[2], QByteArrayLiteral(" "), PasswordData::kNoExpiryDate,
+                                 true, -1, LinesOf(fields[3]));
         }
     }
 
@@ -294,37 +211,32 @@ private:
         return field;
     }
 
+    static QList<QByteArray> LinesOf(QByteArray text)
+    {
+        const LineIndex lines(std::move(text));
+        QList<QByteArray> result;
+        result.reserve(lines.Count());
+        for (qsizetype i = 0; i < lines.Count(); ++i)
+            result.append(lines.Line(i).toByteArray());
+        return result;
+    }
+
     QByteArray m_text;
     qsizetype m_position = 0;
 };
 
-// A zero byte ends the text. Only padding may follow it: anything else would be dropped
-// on the next save, so such a file is refused instead.
-QByteArrayView TextBeforeZero(const QByteArray &plain)
+// Zero bytes at the end are padding and are dropped.
+void DropZeroPadding(QByteArray &plain)
 {
-    const qsizetype zero = plain.indexOf('\0');
-    if (zero < 0)
-        return plain;
-    for (qsizetype i = zero; i < plain.size(); ++i) {
-        if (plain[i] != '\0')
-            ThrowMalformed();
-    }
-    return QByteArrayView(plain).first(zero);
+    qsizetype end = plain.size();
+    while (end > 0 && plain[end - 1] == '\0')
+        --end;
+    plain.truncate(end);
 }
 
 }
 
 namespace DatafileText {
-
-QList<QByteArray> SplitLines(QByteArrayView text)
-{
-    QList<QByteArray> lines;
-    LineCursor cursor(text);
-    QByteArrayView line;
-    while (cursor.Next(&line))
-        lines.append(line.toByteArray());
-    return lines;
-}
 
 namespace {
 
@@ -344,24 +256,32 @@ bool StartsLikeOldestLayout(QByteArrayView afterMarkerLine)
 
 }
 
-ParsedDatafile Parse(const QByteArray &plain, const QByteArray &marker)
+ParsedDatafile Parse(QByteArray plain, const QByteArray &marker)
 {
-    const QByteArrayView text = TextBeforeZero(plain);
-    const qsizetype firstBreak = text.indexOf('\n');
-    const QByteArrayView firstLine = firstBreak < 0 ? text : text.first(firstBreak);
-    if (!firstLine.startsWith(marker))
+    // A zero byte ends the text, so only padding may follow it: anything else would be
+    // dropped on the next save, and such a file is refused instead.
+    DropZeroPadding(plain);
+    const qsizetype firstBreak = plain.indexOf('\n');
+    const QByteArrayView firstLine = firstBreak < 0 ? QByteArrayView(plain) : QByteArrayView(plain).first(firstBreak);
+    if (!firstLine.startsWith(marker)) {
+        if (plain.contains('\0'))
+            ThrowMalformed();
         throw FileError(FileError::Kind::WrongPassword, QStringLiteral("Specified password incorrect!"));
+    }
+    if (plain.size() > LineIndex::kMaxTextSize)
+        ThrowMalformed();
 
-    LineCursor cursor(text);
-    QByteArrayView secondLine;
-    cursor.Next(&secondLine); // the marker
-    cursor.Next(&secondLine);
+    auto lines = std::make_unique<const LineIndex>(std::move(plain));
+    if (lines->HasZeroByte())
+        ThrowMalformed();
+    const QByteArrayView secondLine = lines->Count() >= 2 ? lines->Line(1) : QByteArrayView();
     ParsedDatafile result;
     if (!secondLine.startsWith(kVersionPrefix)) {
-        if (firstBreak >= 0 && !StartsLikeOldestLayout(text.sliced(firstBreak + 1)))
+        const QByteArray &text = lines->Text();
+        if (firstBreak >= 0 && !StartsLikeOldestLayout(QByteArrayView(text).sliced(firstBreak + 1)))
             ThrowMalformed();
         result.layout = ParsedDatafile::Layout::Oldest;
-        QByteArray streamText = text.toByteArray();
+        QByteArray streamText = text;
         streamText.replace("\r\n", "\n");
         result.entries = OldestLayoutReader(std::move(streamText)).Read();
         return result;
@@ -373,7 +293,9 @@ ParsedDatafile Parse(const QByteArray &plain, const QByteArray &marker)
         throw FileError(FileError::Kind::UnsupportedVersion, FileError::kErroneous);
     const bool current = version >= kCurrentVersion;
     result.layout = current ? ParsedDatafile::Layout::Current : ParsedDatafile::Layout::Versioned;
-    result.entries = ParseVersioned(cursor, current);
+    result.entries = ParseVersioned(*lines, current);
+    if (current)
+        result.lines = std::move(lines); // the entries' texts
     return result;
 }
 
@@ -383,7 +305,7 @@ QByteArray Serialize(const QByteArray &marker, const Entries &entries)
     const QByteArray versionLine = kVersionPrefix + QByteArray::number(double(kCurrentVersion), 'f', 1);
     qsizetype size = marker.size() + versionLine.size() + 2 * kLineEnd.size();
     for (const auto &entry : entries)
-        entry->ForEachLine([&](QByteArrayView line) { size += line.size() + kLineEnd.size(); });
+        entry.ForEachLine([&](QByteArrayView line) { size += line.size() + kLineEnd.size(); });
 
     QByteArray text(size, Qt::Uninitialized);
     char *out = text.data();
@@ -396,7 +318,7 @@ QByteArray Serialize(const QByteArray &marker, const Entries &entries)
     append(marker);
     append(versionLine);
     for (const auto &entry : entries)
-        entry->ForEachLine(append);
+        entry.ForEachLine(append);
     Q_ASSERT(out == text.constData() + text.size());
     return text;
 }

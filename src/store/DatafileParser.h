@@ -1,9 +1,9 @@
 #pragma once
 
+#include "store/LineIndex.h"
 #include "store/PasswordData.h"
 
 #include <QByteArray>
-#include <QList>
 
 #include <memory>
 #include <vector>
@@ -17,7 +17,10 @@ struct ParsedDatafile
 
     Layout layout = Layout::Current;
     QByteArray versionText; // the number as written after "Version:"; empty for the oldest layout
-    std::vector<std::unique_ptr<PasswordData>> entries;
+    // The text the entries of the current layout keep their texts in; null for older layouts,
+    // whose entries hold copies.
+    std::unique_ptr<const LineIndex> lines;
+    std::vector<PasswordData> entries;
 
     bool NeedsConversion() const { return layout != Layout::Current; }
 };
@@ -28,12 +31,9 @@ inline constexpr float kCurrentVersion = 2.5f;
 
 // Throws FileError: WrongPassword when the first line is not the marker, UnsupportedVersion
 // for versions below 2.0 or from 3.0 on, Malformed for anything else that does not parse.
-ParsedDatafile Parse(const QByteArray &plain, const QByteArray &marker);
+ParsedDatafile Parse(QByteArray plain, const QByteArray &marker);
 
 // The current layout: every line ended by CR LF.
-QByteArray Serialize(const QByteArray &marker, const std::vector<std::unique_ptr<PasswordData>> &entries);
-
-// Splits at CR LF, lone CR and lone LF; a final line end adds no empty line.
-QList<QByteArray> SplitLines(QByteArrayView text);
+QByteArray Serialize(const QByteArray &marker, const std::vector<PasswordData> &entries);
 
 }

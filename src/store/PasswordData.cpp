@@ -47,14 +47,12 @@ PasswordData::PasswordData(QByteArrayView description, QByteArrayView userName, 
 {
 }
 
-std::unique_ptr<PasswordData> PasswordData::FromViews(QByteArrayView description, QByteArrayView userName,
-                                                      QByteArrayView password, QByteArrayView modificationText,
-                                                      qint32 expiryDay, bool reported, qint32 warningPeriod,
-                                                      std::span<const QByteArrayView> infoLines)
+PasswordData PasswordData::FromViews(QByteArrayView description, QByteArrayView userName, QByteArrayView password,
+                                     QByteArrayView modificationText, qint32 expiryDay, bool reported,
+                                     qint32 warningPeriod, std::span<const QByteArrayView> infoLines)
 {
-    return std::unique_ptr<PasswordData>(
-        new PasswordData(Pack({description, userName, password, modificationText}, infoLines),
-                         qsizetype(infoLines.size()), expiryDay, reported, warningPeriod, -1));
+    return PasswordData(Pack({description, userName, password, modificationText}, infoLines),
+                        qsizetype(infoLines.size()), expiryDay, reported, warningPeriod, -1);
 }
 
 PasswordData::PasswordData(QByteArray block, qsizetype infoLineCount, qint32 expiryDay, bool reported,
@@ -79,6 +77,8 @@ QList<QByteArray> PasswordData::GetInfoLines() const
 
 bool PasswordData::FitsOnItsLines() const
 {
+    if (m_datafileLines)
+        return true; // read from lines: no line break, and a zero byte is refused when reading
     const qsizetype textStart = TextCount() * qsizetype(sizeof(End));
     const QByteArrayView texts = QByteArrayView(m_block).sliced(textStart);
     return !texts.contains('\r') && !texts.contains('\n') && !texts.contains('\0');

@@ -1,16 +1,20 @@
 #pragma once
 
+#include "store/LineIndex.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
 
 #include <charconv>
 #include <cstring>
-#include <memory>
 #include <span>
 
 // One entry. Texts are Windows-1252 bytes. Immutable after construction but for the
 // reported flag and the source position: an edit builds a new entry.
+//
+// An entry read from a datafile keeps its texts in the file's text, which its list owns:
+// such an entry is only ever moved within that list, never out of it.
 class PasswordData
 {
 public:
@@ -19,10 +23,33 @@ public:
                  const QList<QByteArray> &infoLines, qint32 sourcePosition = -1);
 
     // The same from views of text held elsewhere, as the datafile reader has them.
-    static std::unique_ptr<PasswordData> FromViews(QByteArrayView description, QByteArrayView userName,
-                                                   QByteArrayView password, QByteArrayView modificationText,
-                                                   qint32 expiryDay, bool reported, qint32 warningPeriod,
-                                                   std::span<const QByteArrayView> infoLines);
+    static PasswordData FromViews(QByteArrayView description, QByteArrayView userName, QByteArrayView password,
+                                  QByteArrayView modificationText, qint32 expiryDay, bool reported,
+                                  qint32 warningPeriod, std::span<const QByteArrayView> infoLines);
+
+    // Where an entry of the current datafile layout starts: its four texts, its four number
+    // lines, then its info lines. The lines must outlive the entry.
+    struct DatafilePlace
+    {
+        const LineIndex *lines;
+        qsizetype firstLine;
+    };
+    PasswordData(DatafilePlace place, qint32 expiryDay, bool reported, qint32 warningPeriod,
+                 qsizetype infoLineCount)
+        : m_sourcePosition(-1)
+        , m_expiryDay(expiryDay)
+        , m_warningPeriod(warningPeriod)
+        , m_reported(reported)
+        , m_infoLineCount(infoLineCount)
+        , m_datafileLines(place.lines)
+        , m_firstLine(place.firstLine)
+    {
+    }
+
+    PasswordData(PasswordData &&) noexcept = default;
+    PasswordData &operator=(PasswordData &&) noexcept = default;
+    PasswordData(const PasswordData &) = delete;
+    PasswordData &operator=(const PasswordData &) = delete;
 
     static constexpr qint32 kNoExpiryDate = -1;
 
@@ -57,11 +84,16 @@ public:
 private:
     enum TextIndex : qsizetype { kDescription, kUserName, kPassword, kModificationText, kFirstInfoLine };
 
+    // The number lines between the texts and the info lines in the datafile.
+    static constexpr qsizetype kNumberLineCount = 4;
+
     PasswordData(QByteArray block, qsizetype infoLineCount, qint32 expiryDay, bool reported, qint32 warningPeriod,
                  qint32 sourcePosition);
 
-    // Text `index` of the block: the four texts, then the info lines.
+    // Text `index`: the four texts, then the info lines.
     QByteArrayView Text(qsizetype index) const;
+    QByteArrayView BlockText(qsizetype index) const;
+    QByteArrayView FileLineText(qsizetype index) const;
     qsizetype TextCount() const { return kFirstInfoLine + m_infoLineCount; }
 
     qint32 m_sourcePosition;
@@ -69,12 +101,20 @@ private:
     qint32 m_warningPeriod;
     bool m_reported;
     qsizetype m_infoLineCount;
-    // All texts in one allocation: first where each text ends, then the texts back to back.
-    // One block per entry keeps large lists small and quick to load and to free.
+    // The texts of an entry made in memory, in one allocation: first where each text ends,
+    // then the texts back to back.
     QByteArray m_block;
+    // Or, for an entry read from a datafile, the file's lines from m_firstLine on.
+    const LineIndex *m_datafileLines = nullptr;
+    qsizetype m_firstLine = 0;
 };
 
 inline QByteArrayView PasswordData::Text(qsizetype index) const
+{
+    return m_datafileLines ? FileLineText(index) : BlockText(index);
+}
+
+inline QByteArrayView PasswordData::BlockText(qsizetype index) const
 {
     const char *ends = m_block.constData();
     End begin = 0;
@@ -84,6 +124,12 @@ inline QByteArrayView PasswordData::Text(qsizetype index) const
     std::memcpy(&end, ends + index * qsizetype(sizeof(End)), sizeof end);
     const char *texts = ends + TextCount() * qsizetype(sizeof(End));
     return QByteArrayView(texts + begin, end - begin);
+}
+
+inline QByteArrayView PasswordData::FileLineText(qsizetype index) const
+{
+    const qsizetype line = index < kFirstInfoLine ? index : index + kNumberLineCount;
+    return m_datafileLines->Line(m_firstLine + line);
 }
 
 template <typename Sink>

@@ -54,7 +54,8 @@ void PasswordDataHolder::Load(const QString &path, StoreNotifier *notifier, Acce
     try {
         if (decrypted == FileManager::DecryptResult::WrongPassword)
             throw FileError(FileError::Kind::WrongPassword, QStringLiteral("Specified password incorrect!"));
-        ParsedDatafile parsed = DatafileText::Parse(plain, m_fileManager->HeaderText());
+        ParsedDatafile parsed = DatafileText::Parse(std::move(plain), m_fileManager->HeaderText());
+        m_datafileLines = std::move(parsed.lines);
         m_entries = std::move(parsed.entries);
         m_layout = parsed.layout;
         m_versionText = parsed.versionText;
@@ -103,7 +104,7 @@ bool PasswordDataHolder::Save(const QString &path, const QByteArray &marker, QSt
             *error = QStringLiteral("This list has no datafile.");
         return false;
     }
-    if (!std::all_of(m_entries.begin(), m_entries.end(), [](const auto &entry) { return entry->FitsOnItsLines(); })) {
+    if (!std::all_of(m_entries.begin(), m_entries.end(), [](const PasswordData &entry) { return entry.FitsOnItsLines(); })) {
         if (error)
             *error = QStringLiteral("An entry holds a line break or a zero byte in a field that must be a single line.");
         return false;
@@ -111,19 +112,22 @@ bool PasswordDataHolder::Save(const QString &path, const QByteArray &marker, QSt
     return m_fileManager->EncryptFile(path, DatafileText::Serialize(marker, m_entries), m_password, error);
 }
 
-PasswordData *PasswordDataHolder::Get(int index) const
+PasswordData *PasswordDataHolder::Get(int index)
 {
-    if (index < 0 || index >= GetCount())
-        return nullptr;
-    return m_entries[index].get();
+    return IsEntryIndex(index) ? &m_entries[size_t(index)] : nullptr;
 }
 
-void PasswordDataHolder::Add(std::unique_ptr<PasswordData> entry)
+const PasswordData *PasswordDataHolder::Get(int index) const
+{
+    return IsEntryIndex(index) ? &m_entries[size_t(index)] : nullptr;
+}
+
+void PasswordDataHolder::Add(PasswordData entry)
 {
     m_entries.push_back(std::move(entry));
 }
 
-int PasswordDataHolder::Insert(int index, std::unique_ptr<PasswordData> entry)
+int PasswordDataHolder::Insert(int index, PasswordData entry)
 {
     if (index < 0 || index > GetCount())
         return -1;
@@ -133,7 +137,7 @@ int PasswordDataHolder::Insert(int index, std::unique_ptr<PasswordData> entry)
 
 int PasswordDataHolder::Remove(int index)
 {
-    if (index < 0 || index >= GetCount())
+    if (!IsEntryIndex(index))
         return -1;
     m_entries.erase(m_entries.begin() + index);
     return 0;
@@ -162,7 +166,7 @@ void PasswordDataHolder::Sort(bool ascending)
     // Qt's sort keys ignore the case setting in the C locale; folding the case first keeps
     // the order case-insensitive there too, and changes nothing where the locale ignores case.
     for (const auto &entry : m_entries)
-        keys.push_back(collator.sortKey(Windows1252::Decode(entry->GetDescription()).toCaseFolded()));
+        keys.push_back(collator.sortKey(Windows1252::Decode(entry.GetDescription()).toCaseFolded()));
 
     std::vector<std::size_t> order(m_entries.size());
     std::iota(order.begin(), order.end(), 0);
@@ -171,7 +175,7 @@ void PasswordDataHolder::Sort(bool ascending)
         return ascending ? comparison < 0 : comparison > 0;
     });
 
-    std::vector<std::unique_ptr<PasswordData>> sorted;
+    std::vector<PasswordData> sorted;
     sorted.reserve(m_entries.size());
     for (const std::size_t index : order)
         sorted.push_back(std::move(m_entries[index]));

@@ -35,9 +35,11 @@ public:
     PasswordDataHolder &operator=(const PasswordDataHolder &) = delete;
 
     int GetCount() const { return int(m_entries.size()); }
-    PasswordData *Get(int index) const;
-    void Add(std::unique_ptr<PasswordData> entry);
-    int Insert(int index, std::unique_ptr<PasswordData> entry);
+    // Valid until the list next changes its order or length.
+    PasswordData *Get(int index);
+    const PasswordData *Get(int index) const;
+    void Add(PasswordData entry);
+    int Insert(int index, PasswordData entry);
     int Remove(int index);
     void MoveUp(int index);
     void MoveDown(int index);
@@ -56,6 +58,7 @@ public:
     bool Save(const QString &path, const QByteArray &marker, QString *error = nullptr) const;
 
 private:
+    bool IsEntryIndex(int index) const { return index >= 0 && index < GetCount(); }
     void Load(const QString &path, StoreNotifier *notifier, Access access);
     void PrepareConversion(const QString &path, StoreNotifier *notifier);
 
@@ -63,7 +66,9 @@ private:
     QString m_newFileName;
     std::optional<FileManager> m_fileManager;
     QByteArray m_password;
-    std::vector<std::unique_ptr<PasswordData>> m_entries;
+    // The datafile's text, which the entries read from it keep their texts in.
+    std::unique_ptr<const LineIndex> m_datafileLines;
+    std::vector<PasswordData> m_entries;
     ParsedDatafile::Layout m_layout = ParsedDatafile::Layout::Current;
     QByteArray m_versionText = QByteArrayLiteral("2.5");
 };

@@ -25,7 +25,7 @@ int main(int argc, char **argv)
         const int count = 200 + int(generation % 200);
         for (int i = 0; i < count; ++i) {
             const QByteArray label = "generation " + QByteArray::number(generation);
-            holder.Add(std::make_unique<PasswordData>(label, "item " + QByteArray::number(i), "secret", " ",
+            holder.Add(PasswordData(label, "item " + QByteArray::number(i), "secret", " ",
                                                       qint32(generation), false, count,
                                                       QByteArrayList{label, QByteArray(100, 'x')}));
         }

@@ -96,9 +96,9 @@ void DatafileTest::saveAndReload()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("data.skx"));
     PasswordDataHolder holder(path, kPassword, DatafileMarker(), true);
-    holder.Add(std::make_unique<PasswordData>("Caf\xE9 \x80", "u", "", "Modified: x", 37894, true, -7,
+    holder.Add(PasswordData("Caf\xE9 \x80", "u", "", "Modified: x", 37894, true, -7,
                                               QByteArrayList{"", "line \x81", ""}));
-    holder.Add(std::make_unique<PasswordData>("no info", "u", "p", " ", -1, false, 0, QByteArrayList{}));
+    holder.Add(PasswordData("no info", "u", "p", " ", -1, false, 0, QByteArrayList{}));
     QVERIFY(holder.Save(path, DatafileMarker()));
 
     QCOMPARE(DecryptDatafile(ReadBytes(path), kPassword),
@@ -126,7 +126,7 @@ void DatafileTest::saveRefusesWhatCannotBeReadBack()
     const QString path = dir.filePath(QStringLiteral("data.skx"));
     PasswordDataHolder holder(path, kPassword, DatafileMarker(), true);
     const QByteArray before = ReadBytes(path);
-    holder.Add(std::make_unique<PasswordData>(description, "u", "p", " ", -1, false, 3, info));
+    holder.Add(PasswordData(description, "u", "p", " ", -1, false, 3, info));
     QString error;
     QVERIFY(!holder.Save(path, DatafileMarker(), &error));
     QVERIFY(!error.isEmpty());

@@ -7,9 +7,9 @@
 
 namespace {
 
-std::unique_ptr<PasswordData> MakeEntry(const QByteArray &description)
+PasswordData MakeEntry(const QByteArray &description)
 {
-    return std::make_unique<PasswordData>(description, "user", "pass", "Modified: now", -1, false, 3,
+    return PasswordData(description, "user", "pass", "Modified: now", -1, false, 3,
                                           QList<QByteArray>{});
 }
 
@@ -39,7 +39,7 @@ private Q_SLOTS:
     void getOutOfRange();
     void sort_data();
     void sort();
-    void sortedEntriesAreTheSameObjects();
+    void sortedEntriesKeepTheirState();
     void toLines();
     void emptyHolder();
 };
@@ -149,15 +149,17 @@ void EntryListTest::sort()
     QCOMPARE(Descriptions(holder), after);
 }
 
-void EntryListTest::sortedEntriesAreTheSameObjects()
+void EntryListTest::sortedEntriesKeepTheirState()
 {
     PasswordDataHolder holder;
     Fill(holder, {"b", "a"});
-    PasswordData *b = holder.Get(0);
-    b->SetReported(true);
+    holder.Get(0)->SetReported(true);
+    holder.Get(0)->SetSourcePosition(7);
     holder.Sort(true);
-    QCOMPARE(holder.Get(1), b);
+    QCOMPARE(holder.Get(1)->GetDescription(), QByteArray("b"));
     QVERIFY(holder.Get(1)->IsReported());
+    QCOMPARE(holder.Get(1)->GetSourcePosition(), 7);
+    QVERIFY(!holder.Get(0)->IsReported());
 }
 
 void EntryListTest::toLines()

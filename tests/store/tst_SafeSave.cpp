@@ -21,9 +21,9 @@ namespace {
 
 const QByteArray kPassword("pw");
 
-std::unique_ptr<PasswordData> MakeEntry(const QByteArray &description)
+PasswordData MakeEntry(const QByteArray &description)
 {
-    return std::make_unique<PasswordData>(description, "u", "p", " ", -1, false, 3, QByteArrayList{});
+    return PasswordData(description, "u", "p", " ", -1, false, 3, QByteArrayList{});
 }
 
 }

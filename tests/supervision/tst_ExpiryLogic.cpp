@@ -17,10 +17,10 @@ namespace {
 
 constexpr qint32 kToday = 45000; // 15 March 2023
 
-std::unique_ptr<PasswordData> Entry(const char *description, qint32 expiryDay, qint32 warningPeriod,
+PasswordData Entry(const char *description, qint32 expiryDay, qint32 warningPeriod,
                                     bool reported = false)
 {
-    return std::make_unique<PasswordData>(description, "user", "secret", "Modified: x", expiryDay,
+    return PasswordData(description, "user", "secret", "Modified: x", expiryDay,
                                           reported, warningPeriod, QList<QByteArray>{});
 }
 
@@ -146,7 +146,7 @@ void ExpiryLogicTest::dueForReport()
     QFETCH(bool, reported);
     QFETCH(bool, due);
 
-    QCOMPARE(IsDueForExpiryReport(*Entry("e", expiryDay, warningPeriod, reported), kToday), due);
+    QCOMPARE(IsDueForExpiryReport(Entry("e", expiryDay, warningPeriod, reported), kToday), due);
 }
 
 void ExpiryLogicTest::markingFlagsOnlyDueEntriesOnce()

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <memory>
+#include "store/PasswordData.h"
 
-class PasswordData;
+#include <optional>
+
 class PasswordDataHolder;
 
 // What the find command and the found-entries browser need from the main window: its list
@@ -16,8 +17,8 @@ public:
     // The loaded entries; null while no datafile is loaded.
     virtual const PasswordDataHolder *Entries() const = 0;
     // A separately owned copy of entry `index` whose source position is `index`;
-    // null when there is no such entry.
-    virtual std::unique_ptr<PasswordData> MakeEntryCopy(int index) const = 0;
+    // none when there is no such entry.
+    virtual std::optional<PasswordData> MakeEntryCopy(int index) const = 0;
     // Selects entry `index` in the main list and shows it there.
     virtual void SelectEntry(int index) = 0;
     // Edits the selected entry; true when the user confirmed and the entry was replaced.

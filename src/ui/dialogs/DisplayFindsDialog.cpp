@@ -116,8 +116,8 @@ void TDisplayFindsDlg::EditButtonClick()
     }
     // The edit replaced the entry in place, so the main list holds the new data at the
     // same row. The result stays even if it no longer meets the criteria.
-    if (std::unique_ptr<PasswordData> fresh = m_host.MakeEntryCopy(source)) {
-        m_results.Insert(m_position, std::move(fresh));
+    if (std::optional<PasswordData> fresh = m_host.MakeEntryCopy(source)) {
+        m_results.Insert(m_position, std::move(*fresh));
         m_results.Remove(m_position + 1);
     }
     ShowCurrentResult();

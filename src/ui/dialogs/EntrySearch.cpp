@@ -51,8 +51,8 @@ std::unique_ptr<PasswordDataHolder> FindMatchingEntries(const FoundEntriesHost &
     for (int index = 0; index < entries->GetCount(); ++index) {
         if (!matcher.Matches(*entries->Get(index)))
             continue;
-        if (std::unique_ptr<PasswordData> copy = host.MakeEntryCopy(index))
-            results->Add(std::move(copy));
+        if (std::optional<PasswordData> copy = host.MakeEntryCopy(index))
+            results->Add(std::move(*copy));
     }
     return results;
 }

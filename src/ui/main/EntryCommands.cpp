@@ -56,7 +56,7 @@ void TMain::CopyEntryButtonClick()
     const PasswordData *entry = m_entries ? m_entries->Get(selected) : nullptr;
     if (!entry)
         return;
-    auto copy = std::make_unique<PasswordData>(
+    PasswordData copy(
         QByteArrayLiteral("Copy of ") + entry->GetDescription(), entry->GetUserName(), entry->GetPassword(),
         Windows1252::EncodeKnownGood(ModificationStamp(m_services.clock->Now())), PasswordData::kNoExpiryDate, true,
         -1, entry->GetInfoLines());

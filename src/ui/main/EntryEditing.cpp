@@ -22,9 +22,9 @@ QByteArray Bytes(const QString &text)
 
 }
 
-std::unique_ptr<PasswordData> TMain::EntryFromEditor(const TAddDialog &editor, bool reported) const
+PasswordData TMain::EntryFromEditor(const TAddDialog &editor, bool reported) const
 {
-    return std::make_unique<PasswordData>(
+    return PasswordData(
         Bytes(editor.GetDescriptionText()), Bytes(editor.GetUserNameText()), Bytes(editor.GetPasswordText()),
         Bytes(ModificationStamp(m_services.clock->Now())),
         editor.IsUseExpiryDate() ? editor.GetExpiryDay() : PasswordData::kNoExpiryDate, reported,

@@ -93,14 +93,14 @@ void TMain::SetCaptions()
     m_modifiedPanel->setText(QStringLiteral("Modified: "));
 }
 
-std::unique_ptr<PasswordData> TMain::MakeEntryCopy(int index) const
+std::optional<PasswordData> TMain::MakeEntryCopy(int index) const
 {
     const PasswordData *entry = m_entries ? m_entries->Get(index) : nullptr;
     if (!entry)
-        return nullptr;
-    return std::make_unique<PasswordData>(entry->GetDescription(), entry->GetUserName(), entry->GetPassword(),
-                                          entry->GetModificationText(), entry->GetExpiryDay(), entry->IsReported(),
-                                          entry->GetWarningPeriod(), entry->GetInfoLines(), index);
+        return std::nullopt;
+    return std::make_optional<PasswordData>(entry->GetDescription(), entry->GetUserName(), entry->GetPassword(),
+                                            entry->GetModificationText(), entry->GetExpiryDay(), entry->IsReported(),
+                                            entry->GetWarningPeriod(), entry->GetInfoLines(), index);
 }
 
 void TMain::ApplyMasking()

@@ -32,7 +32,7 @@ void TMain::CheckExpiredEntries()
         return;
     PasswordDataHolder results;
     for (const int index : expired)
-        results.Add(MakeEntryCopy(index));
+        results.Add(*MakeEntryCopy(index)); // the indexes are the list's own
     TDisplayFindsDlg browser(QStringLiteral("The following entries have expired."), results, *this, this);
     browser.exec();
     SaveEntries();

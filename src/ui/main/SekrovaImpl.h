@@ -51,7 +51,7 @@ public:
     void SelectEntry(int index) override;
     void UpdateCommandStates();
     void SetCaptions();
-    std::unique_ptr<PasswordData> MakeEntryCopy(int index) const override;
+    std::optional<PasswordData> MakeEntryCopy(int index) const override;
     void ApplyMasking();
 
     // Entry commands.
@@ -124,7 +124,7 @@ private:
     void StartExpirySupervisor();
     bool SendText(const QString &text, bool switchApplication);
     bool SendSequence(const KeystrokeSequence &sequence);
-    std::unique_ptr<PasswordData> EntryFromEditor(const TAddDialog &editor, bool reported) const;
+    PasswordData EntryFromEditor(const TAddDialog &editor, bool reported) const;
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;

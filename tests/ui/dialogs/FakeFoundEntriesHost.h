@@ -25,23 +25,24 @@ public:
             entries.Add(MakeEntry(description));
     }
 
-    static std::unique_ptr<PasswordData> MakeEntry(const QByteArray &description, QList<QByteArray> infoLines = {},
+    static PasswordData MakeEntry(const QByteArray &description, QList<QByteArray> infoLines = {},
                                                    qint32 expiryDay = PasswordData::kNoExpiryDate)
     {
-        return std::make_unique<PasswordData>(description, "user of " + description, "pw of " + description,
+        return PasswordData(description, "user of " + description, "pw of " + description,
                                               "Modified: today", expiryDay, false, 3, std::move(infoLines));
     }
 
     const PasswordDataHolder *Entries() const override { return &entries; }
 
-    std::unique_ptr<PasswordData> MakeEntryCopy(int index) const override
+    std::optional<PasswordData> MakeEntryCopy(int index) const override
     {
         const PasswordData *entry = entries.Get(index);
         if (!entry)
-            return nullptr;
-        auto copy = std::make_unique<PasswordData>(*entry);
-        copy->SetSourcePosition(index);
-        return copy;
+            return std::nullopt;
+        return std::make_optional<PasswordData>(entry->GetDescription(), entry->GetUserName(), entry->GetPassword(),
+                                                entry->GetModificationText(), entry->GetExpiryDay(),
+                                                entry->IsReported(), entry->GetWarningPeriod(), entry->GetInfoLines(),
+                                                index);
     }
 
     void SelectEntry(int index) override

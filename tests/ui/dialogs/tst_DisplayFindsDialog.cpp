@@ -96,7 +96,7 @@ private Q_SLOTS:
 
         FakeFoundEntriesHost host({"a0"});
         PasswordDataHolder results;
-        results.Add(host.MakeEntryCopy(0));
+        results.Add(*host.MakeEntryCopy(0));
         const TDisplayFindsDlg browser(title, results, host);
         QCOMPARE(browser.windowTitle(), caption);
     }
@@ -137,7 +137,7 @@ private Q_SLOTS:
 
         FakeFoundEntriesHost host({"a0"});
         PasswordDataHolder results;
-        results.Add(host.MakeEntryCopy(0));
+        results.Add(*host.MakeEntryCopy(0));
         const TDisplayFindsDlg browser(TDisplayFindsDlg::kDefaultTitle, results, host);
         const QWidget *widget = browser.findChild<QWidget *>(control);
         QVERIFY(widget);
@@ -154,8 +154,8 @@ private Q_SLOTS:
         host.entries.Insert(1, FakeFoundEntriesHost::MakeEntry("Mail", {"see www.mail.example,", "or help@mail.example"},
                                                                 45000));
         PasswordDataHolder results;
-        results.Add(host.MakeEntryCopy(1));
-        results.Add(host.MakeEntryCopy(2));
+        results.Add(*host.MakeEntryCopy(1));
+        results.Add(*host.MakeEntryCopy(2));
         TDisplayFindsDlg browser(TDisplayFindsDlg::kDefaultTitle, results, host);
 
         QCOMPARE(Shown(browser, "DescriptionNonEdit"), QStringLiteral("Mail"));
@@ -190,7 +190,7 @@ private Q_SLOTS:
     {
         FakeFoundEntriesHost host({"a0"});
         PasswordDataHolder results;
-        results.Add(host.MakeEntryCopy(0));
+        results.Add(*host.MakeEntryCopy(0));
         const TDisplayFindsDlg browser(TDisplayFindsDlg::kDefaultTitle, results, host);
         const QRect screen = browser.screen()->geometry();
         QCOMPARE(browser.pos(), QPoint(screen.x() + (screen.width() - browser.width()) / 2,
@@ -223,7 +223,7 @@ private Q_SLOTS:
         FakeFoundEntriesHost host({"a0", "x1", "x2", "x3"});
         PasswordDataHolder results;
         for (int i = 1; i <= count; ++i)
-            results.Add(host.MakeEntryCopy(i));
+            results.Add(*host.MakeEntryCopy(i));
         TDisplayFindsDlg browser(TDisplayFindsDlg::kDefaultTitle, results, host);
         Run(browser, host, script);
 
@@ -311,7 +311,7 @@ private Q_SLOTS:
     {
         FakeFoundEntriesHost host({"a0"});
         PasswordDataHolder results;
-        results.Add(host.MakeEntryCopy(0));
+        results.Add(*host.MakeEntryCopy(0));
         TDisplayFindsDlg browser(TDisplayFindsDlg::kDefaultTitle, results, host);
         WhenModal<TDisplayFindsDlg>([](TDisplayFindsDlg *shown) { QTest::keyClick(shown, Qt::Key_Escape); });
         browser.exec();

@@ -66,7 +66,7 @@ private Q_SLOTS:
         QFETCH(bool, matches);
 
         const auto entry = FakeFoundEntriesHost::MakeEntry(description, infoLines);
-        QCOMPARE(EntryMatcher(criteria, QLocale(locale)).Matches(*entry), matches);
+        QCOMPARE(EntryMatcher(criteria, QLocale(locale)).Matches(entry), matches);
     }
 
     void resultsAreCopiesInListOrder()

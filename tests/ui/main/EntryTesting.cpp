@@ -33,7 +33,7 @@ bool WriteDatafile(const QString &path, const QByteArray &password, const QList<
 {
     PasswordDataHolder holder(path, password, DatafileMarker(), true);
     for (const TestEntry &entry : entries) {
-        holder.Add(std::make_unique<PasswordData>(
+        holder.Add(PasswordData(
             Bytes(entry.description), Bytes(entry.description + QStringLiteral("-user")),
             Bytes(entry.description + QStringLiteral("-pw")), QByteArrayLiteral("Modified: 01.02.2026, 10:00:00"),
             entry.expiryDay, entry.reported, entry.warningPeriod,

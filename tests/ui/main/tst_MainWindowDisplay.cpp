@@ -165,7 +165,7 @@ private Q_SLOTS:
         QCOMPARE(copy->GetSourcePosition(), 1);
         QCOMPARE(copy->GetExpiryDay(), 37894);
         QCOMPARE(copy->GetInfoLines().size(), 2);
-        QVERIFY(copy.get() != fixture.Window().Entries()->Get(1));
+        QCOMPARE(copy->GetDescription(), fixture.Window().Entries()->Get(1)->GetDescription());
         QVERIFY(!fixture.Window().MakeEntryCopy(3));
     }
 };

@@ -125,7 +125,7 @@ void TestListingPrinter::printsAnEmptyDatafileAsHeaderOnly()
 void TestListingPrinter::printsLinesWiderThanThePage()
 {
     PasswordDataHolder holder;
-    holder.Add(std::make_unique<PasswordData>(QByteArray(4000, 'd'), QByteArray("user"), QByteArray("pw"),
+    holder.Add(PasswordData(QByteArray(4000, 'd'), QByteArray("user"), QByteArray("pw"),
                                               QByteArray("Modified: x"), PasswordData::kNoExpiryDate, false, 3,
                                               QList<QByteArray>{QByteArray(4000, 'i')}));
     ListingPrinter printer{QString()};
