@@ -102,23 +102,33 @@ bool HasLineBreak(const QByteArray &field)
     return field.contains('\r') || field.contains('\n');
 }
 
+// Zero bytes at the end are padding; one before other text is not. Anything after it would be
+// dropped on the next save, so such a file is refused instead.
+void RefuseZeroBytes(LineIndex &lines)
+{
+    if (lines.HasZeroByte())
+        ThrowMalformed();
+}
+
 // The entries after the marker and version lines. The current layout's entries keep their
 // texts in `lines`; the 2.x layout has no modification or expiry lines and is copied.
-Entries ParseVersioned(const LineIndex &lines, bool withExpiryFields)
+Entries ParseVersioned(LineIndex &lines, bool withExpiryFields)
 {
     const qsizetype fixedLineCount = withExpiryFields ? 8 : 4;
     Entries entries;
-    entries.reserve(size_t(lines.Count() / fixedLineCount));
+    // Entries seldom take less than this; growing a large list costs more than the guess.
+    constexpr qsizetype kTypicalEntrySize = 128;
+    entries.reserve(size_t(lines.Text().size() / kTypicalEntrySize));
     std::vector<QByteArrayView> info;
     qsizetype line = 2;
     // A single line left after the last entry is ignored, as the format always has.
-    while (lines.Count() - line >= 2) {
-        if (lines.Count() - line < fixedLineCount)
+    while (lines.HasLine(line + 1)) {
+        if (!lines.HasLine(line + fixedLineCount - 1))
             ThrowMalformed();
         const qsizetype first = line;
         line += fixedLineCount;
         const qint32 infoCount = ParseInteger(lines.Line(line - 1));
-        if (infoCount < 0 || infoCount > lines.Count() - line)
+        if (infoCount < 0 || (infoCount > 0 && !lines.HasLine(line + infoCount - 1)))
             ThrowMalformed();
 
         if (withExpiryFields) {
@@ -137,6 +147,7 @@ Entries ParseVersioned(const LineIndex &lines, bool withExpiryFields)
         }
         line += infoCount;
     }
+    RefuseZeroBytes(lines); // once all is read, as that scans the whole text
     return entries;
 }
 
@@ -213,7 +224,7 @@ private:
 
     static QList<QByteArray> LinesOf(QByteArray text)
     {
-        const LineIndex lines(std::move(text));
+        LineIndex lines(std::move(text));
         QList<QByteArray> result;
         result.reserve(lines.Count());
         for (qsizetype i = 0; i < lines.Count(); ++i)
@@ -258,25 +269,22 @@ bool StartsLikeOldestLayout(QByteArrayView afterMarkerLine)
 
 ParsedDatafile Parse(QByteArray plain, const QByteArray &marker)
 {
-    // A zero byte ends the text, so only padding may follow it: anything else would be
-    // dropped on the next save, and such a file is refused instead.
     DropZeroPadding(plain);
     const qsizetype firstBreak = plain.indexOf('\n');
     const QByteArrayView firstLine = firstBreak < 0 ? QByteArrayView(plain) : QByteArrayView(plain).first(firstBreak);
     if (!firstLine.startsWith(marker)) {
         if (plain.contains('\0'))
-            ThrowMalformed();
+            ThrowMalformed(); // damaged rather than locked with another password
         throw FileError(FileError::Kind::WrongPassword, QStringLiteral("Specified password incorrect!"));
     }
     if (plain.size() > LineIndex::kMaxTextSize)
         ThrowMalformed();
 
-    auto lines = std::make_unique<const LineIndex>(std::move(plain));
-    if (lines->HasZeroByte())
-        ThrowMalformed();
-    const QByteArrayView secondLine = lines->Count() >= 2 ? lines->Line(1) : QByteArrayView();
+    auto lines = std::make_unique<LineIndex>(std::move(plain));
+    const QByteArrayView secondLine = lines->HasLine(1) ? lines->Line(1) : QByteArrayView();
     ParsedDatafile result;
     if (!secondLine.startsWith(kVersionPrefix)) {
+        RefuseZeroBytes(*lines);
         const QByteArray &text = lines->Text();
         if (firstBreak >= 0 && !StartsLikeOldestLayout(QByteArrayView(text).sliced(firstBreak + 1)))
             ThrowMalformed();
@@ -289,8 +297,10 @@ ParsedDatafile Parse(QByteArray plain, const QByteArray &marker)
 
     result.versionText = LeadingNumber(secondLine.sliced(kVersionPrefix.size()));
     const float version = result.versionText.isEmpty() ? 0.0f : result.versionText.toFloat();
-    if (version < 2.0f || version >= 3.0f)
+    if (version < 2.0f || version >= 3.0f) {
+        RefuseZeroBytes(*lines);
         throw FileError(FileError::Kind::UnsupportedVersion, FileError::kErroneous);
+    }
     const bool current = version >= kCurrentVersion;
     result.layout = current ? ParsedDatafile::Layout::Current : ParsedDatafile::Layout::Versioned;
     result.entries = ParseVersioned(*lines, current);

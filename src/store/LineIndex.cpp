@@ -61,37 +61,8 @@ private:
 };
 #endif
 
-// The positions of line ends, in a buffer that grows as they are found.
-class EndList
-{
-public:
-    explicit EndList(qsizetype expected)
-        : m_capacity(expected), m_ends(std::make_unique_for_overwrite<Position[]>(size_t(expected)))
-    {
-    }
-
-    // Room for `count` more ends.
-    void Reserve(qsizetype count)
-    {
-        if (m_capacity - m_count >= count)
-            return;
-        const qsizetype capacity = qMax(2 * m_capacity, m_count + count);
-        auto grown = std::make_unique_for_overwrite<Position[]>(size_t(capacity));
-        std::memcpy(grown.get(), m_ends.get(), size_t(m_count) * sizeof(Position));
-        m_ends = std::move(grown);
-        m_capacity = capacity;
-    }
-
-    void AppendUnchecked(Position end) { m_ends[m_count++] = end; }
-    qsizetype Count() const { return m_count; }
-    Position Last() const { return m_ends[m_count - 1]; }
-    std::unique_ptr<Position[]> Take() { return std::move(m_ends); }
-
-private:
-    qsizetype m_capacity;
-    qsizetype m_count = 0;
-    std::unique_ptr<Position[]> m_ends;
-};
+// Scanned at a time: small enough to stay in the cache for the reader that follows.
+constexpr qsizetype kStretchSize = 64 * kBlockSize;
 
 }
 
@@ -99,51 +70,93 @@ LineIndex::LineIndex(QByteArray text)
     : m_text(std::move(text))
 {
     Q_ASSERT(m_text.size() <= kMaxTextSize);
-    const char *const data = m_text.constData();
-    const qsizetype size = m_text.size();
     // Lines in datafiles are short: one end in eight bytes rarely needs to grow.
-    EndList ends(size / 8 + kBlockSize);
+    m_capacity = m_text.size() / 8 + kBlockSize;
+    m_ends = std::make_unique_for_overwrite<Position[]>(size_t(m_capacity));
+}
 
+bool LineIndex::ScanUntil(qsizetype index)
+{
+    while (index >= m_count && !ScannedAll())
+        ScanStretch();
+    return index < m_count;
+}
+
+qsizetype LineIndex::Count()
+{
+    while (!ScannedAll())
+        ScanStretch();
+    return m_count;
+}
+
+bool LineIndex::HasZeroByte()
+{
+    Count();
+    return m_hasZeroByte;
+}
+
+void LineIndex::ScanStretch()
+{
+    const char *const data = m_text.constData();
+    const qsizetype stop = qMin(m_scanned + kStretchSize, m_text.size());
+    Reserve(stop - m_scanned + 1); // even if every byte ended a line, and one more line after
+
+    // Kept in locals for the loop, which runs once for every line of the file.
+    Position *const ends = m_ends.get();
+    qsizetype count = m_count;
+    std::uint64_t crBefore = m_crBefore;
+    BlockClassifier classifier;
     // A line ends at every CR and at every LF that does not follow a CR. A CR at the end of
     // one block carries over to the LF at the start of the next.
-    BlockClassifier classifier;
-    std::uint64_t crBefore = 0;
-    qsizetype offset = 0;
-    const auto scanBlock = [&](const char *block) {
+    const auto appendEnds = [&](const char *block, qsizetype offset) {
         std::uint64_t crs;
         std::uint64_t lfs;
         classifier.Classify(block, &crs, &lfs);
         std::uint64_t endBits = crs | (lfs & ~((crs << 1) | crBefore));
         crBefore = crs >> 63;
-        while (endBits) {
-            ends.AppendUnchecked(Position(offset + std::countr_zero(endBits)));
-            endBits &= endBits - 1;
-        }
+        for (; endBits; endBits &= endBits - 1)
+            ends[count++] = Position(offset + std::countr_zero(endBits));
     };
-    for (; size - offset >= kBlockSize; offset += kBlockSize) {
-        ends.Reserve(kBlockSize);
-        scanBlock(data + offset);
-    }
-    if (offset < size) {
+    qsizetype offset = m_scanned;
+    for (; stop - offset >= kBlockSize; offset += kBlockSize)
+        appendEnds(data + offset, offset);
+    if (offset < stop) { // the end of the text
         char last[kBlockSize];
         std::memset(last, ' ', sizeof last);
-        std::memcpy(last, data + offset, size_t(size - offset));
-        ends.Reserve(kBlockSize + 1);
-        scanBlock(last);
+        std::memcpy(last, data + offset, size_t(stop - offset));
+        appendEnds(last, offset);
     }
-    m_hasZeroByte = classifier.SawZeroByte();
 
-    // Text after the last line end is one more line.
-    const auto endsWithLineEnd = [&] {
-        if (ends.Count() == 0)
-            return false;
-        const qsizetype last = ends.Last();
-        return last + 1 == size || (last + 2 == size && data[last] == '\r' && data[last + 1] == '\n');
-    };
-    if (size > 0 && !endsWithLineEnd()) {
-        ends.Reserve(1);
-        ends.AppendUnchecked(Position(size));
+    m_scanned = stop;
+    m_count = count;
+    m_crBefore = crBefore;
+    m_hasZeroByte = m_hasZeroByte || classifier.SawZeroByte();
+    if (ScannedAll())
+        AppendLastLine();
+}
+
+void LineIndex::Reserve(qsizetype count)
+{
+    if (m_capacity - m_count >= count)
+        return;
+    const qsizetype capacity = qMax(2 * m_capacity, m_count + count);
+    auto grown = std::make_unique_for_overwrite<Position[]>(size_t(capacity));
+    std::memcpy(grown.get(), m_ends.get(), size_t(m_count) * sizeof(Position));
+    m_ends = std::move(grown);
+    m_capacity = capacity;
+}
+
+// Text after the last line end is one more line.
+void LineIndex::AppendLastLine()
+{
+    const char *const data = m_text.constData();
+    const qsizetype size = m_text.size();
+    if (size == 0)
+        return;
+    if (m_count > 0) {
+        const qsizetype last = m_ends[m_count - 1];
+        if (last + 1 == size || (last + 2 == size && data[last] == '\r' && data[last + 1] == '\n'))
+            return;
     }
-    m_count = ends.Count();
-    m_ends = ends.Take();
+    m_ends[m_count++] = Position(size); // ScanStretch() left room
 }

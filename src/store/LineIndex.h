@@ -8,8 +8,11 @@
 #include <memory>
 
 // A text and where each of its lines ends. A line ends at CR LF, a lone CR or a lone LF; a
-// final line end adds no empty line. Built in one pass, so that a large datafile's entries
-// can keep their texts where they were read instead of copying each one.
+// final line end adds no empty line. A large datafile's entries keep their texts here
+// instead of copying each one.
+//
+// The text is scanned only as far as a caller asks: a reader that walks the lines while they
+// are found reads each one while the scan has just brought it into the cache.
 class LineIndex
 {
 public:
@@ -21,16 +24,28 @@ public:
     explicit LineIndex(QByteArray text);
 
     const QByteArray &Text() const { return m_text; }
-    qsizetype Count() const { return m_count; }
-    // Found while indexing, so that no second pass over a large text is needed for it.
-    bool HasZeroByte() const { return m_hasZeroByte; }
-    // The line without its end; `index` must be below Count().
+    // Whether line `index` exists; scans on as far as that needs.
+    bool HasLine(qsizetype index) { return index < m_count || ScanUntil(index); }
+    // These scan the whole text.
+    qsizetype Count();
+    bool HasZeroByte();
+
+    // The line without its end; HasLine(index) must have been true.
     QByteArrayView Line(qsizetype index) const;
 
 private:
+    bool ScannedAll() const { return m_scanned == m_text.size(); }
+    bool ScanUntil(qsizetype index);
+    void ScanStretch();
+    void Reserve(qsizetype count);
+    void AppendLastLine();
+
     QByteArray m_text;
     std::unique_ptr<Position[]> m_ends;
+    qsizetype m_capacity = 0;
     qsizetype m_count = 0;
+    qsizetype m_scanned = 0;
+    std::uint64_t m_crBefore = 0; // a CR ended the text scanned so far
     bool m_hasZeroByte = false;
 };
 

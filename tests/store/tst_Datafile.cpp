@@ -329,6 +329,12 @@ void DatafileTest::refusal_data()
     QTest::newRow("fractional period") << encrypted(Header() + Entry("d").replace("\r\n3\r\n", "\r\n1.5\r\n"))
                                        << malformed;
     QTest::newRow("text after a zero byte") << encrypted(Header() + '\0' + kEntry) << malformed;
+    QTest::newRow("zero byte inside an info line, far into the file")
+        << encrypted(Header() + kEntry.repeated(200) + Entry("d", {QByteArray("a\0b", 3)}) + kEntry) << malformed;
+    QTest::newRow("zero byte in an older layout") << encrypted(Header("2.0") + QByteArray("d\r\nu\r\np\r\n1\r\na\0b\r\n", 17))
+                                                  << malformed;
+    QTest::newRow("zero byte and an unknown version") << encrypted(Header("3.0") + kEntry + '\0' + kEntry)
+                                                      << malformed;
     QTest::newRow("damaged version line") << encrypted(DatafileMarker() + "\r\nVersjon:2.5\r\n" + kEntry) << malformed;
 
     const QByteArray marker = DatafileMarker() + kCrLf;

@@ -5,11 +5,14 @@
 
 namespace {
 
-QByteArrayList LinesOf(const LineIndex &index)
+// Line by line, as the datafile reader walks them while the index is still being built.
+QByteArrayList LinesOf(LineIndex &&index)
 {
     QByteArrayList lines;
-    for (qsizetype i = 0; i < index.Count(); ++i)
+    for (qsizetype i = 0; index.HasLine(i); ++i)
         lines.append(index.Line(i).toByteArray());
+    if (index.Count() != lines.size())
+        return {"Count() disagrees"};
     return lines;
 }
 
@@ -55,6 +58,9 @@ private Q_SLOTS:
         QTest::newRow("CR LF across a block boundary") << block + "\r\nz" << QByteArrayList{block, "z"};
         QTest::newRow("CR ends a block, CR starts the next") << block + "\r\rz" << QByteArrayList{block, "", "z"};
         QTest::newRow("LF starts a block") << block + "x\ny" << QByteArrayList{block + "x", "y"};
+        const QByteArray stretch(4095, 'x'); // the index scans 4096 bytes at a time
+        QTest::newRow("CR LF across a stretch boundary") << stretch + "\r\ny" << QByteArrayList{stretch, "y"};
+        QTest::newRow("final line end at a stretch boundary") << stretch + "\n" << QByteArrayList{stretch};
         QTest::newRow("high bytes") << QByteArray("\xE9\x80\xFF\r\n\x8D") << QByteArrayList{"\xE9\x80\xFF", "\x8D"};
     }
 
@@ -68,9 +74,9 @@ private Q_SLOTS:
     void agreesWithTheRuleOnRandomText()
     {
         QRandomGenerator random(20261212);
-        const char alphabet[] = {'a', 'b', '\r', '\n', ' '};
+        const char alphabet[] = {'a', 'b', 'c', 'd', '\r', '\n', ' '};
         for (int round = 0; round < 200; ++round) {
-            QByteArray text(random.bounded(1, 700), Qt::Uninitialized);
+            QByteArray text(random.bounded(1, round % 2 ? 700 : 10000), Qt::Uninitialized);
             for (char &c : text)
                 c = alphabet[random.bounded(int(sizeof alphabet))];
             QCOMPARE(LinesOf(LineIndex(text)), SplitSlowly(text));
@@ -80,10 +86,25 @@ private Q_SLOTS:
     void growsPastItsFirstGuess()
     {
         // Far more line ends than one in eight bytes.
-        const QByteArray text = QByteArray("\n").repeated(10000);
-        const LineIndex index(text);
+        LineIndex index(QByteArray("\n").repeated(10000));
         QCOMPARE(index.Count(), 10000);
         QCOMPARE(index.Line(9999), QByteArrayView());
+    }
+
+    void findsZeroBytesAnywhere_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("hasZero");
+        QTest::newRow("none") << QByteArray(5000, 'x') << false;
+        QTest::newRow("in the tail block") << QByteArray(5000, 'x') + QByteArray(1, '\0') + "y" << true;
+        QTest::newRow("in the first stretch") << QByteArray(1, '\0') + QByteArray(5000, 'x') << true;
+    }
+
+    void findsZeroBytesAnywhere()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, hasZero);
+        QCOMPARE(LineIndex(text).HasZeroByte(), hasZero);
     }
 };
 
