@@ -94,8 +94,8 @@ void Sort(benchmark::State &state)
         state.PauseTiming(); // building the unsorted list and dropping the last one are not the sort
         holder = std::make_unique<PasswordDataHolder>();
         for (int i = 0; i < count; ++i)
-            holder->Add(PasswordData(BenchData::ShuffledDescription(i), "u", "p", " ", -1, false,
-                                                       3, QByteArrayList{}));
+            holder->Add(PasswordData(BenchData::ShuffledDescription(i), "u", "p", " ", -1, false, 3,
+                                     QByteArrayList{}));
         state.ResumeTiming();
         holder->Sort(true);
         benchmark::DoNotOptimize(holder->Get(0));

@@ -2,7 +2,6 @@
 
 #include "store/FileError.h"
 
-#include <cstdint>
 #include <cstring>
 #include <limits>
 

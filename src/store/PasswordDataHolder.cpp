@@ -104,9 +104,11 @@ bool PasswordDataHolder::Save(const QString &path, const QByteArray &marker, QSt
             *error = QStringLiteral("This list has no datafile.");
         return false;
     }
-    if (!std::all_of(m_entries.begin(), m_entries.end(), [](const PasswordData &entry) { return entry.FitsOnItsLines(); })) {
+    const auto fits = [](const PasswordData &entry) { return entry.FitsOnItsLines(); };
+    if (!std::all_of(m_entries.begin(), m_entries.end(), fits)) {
         if (error)
-            *error = QStringLiteral("An entry holds a line break or a zero byte in a field that must be a single line.");
+            *error = QStringLiteral(
+                "An entry holds a line break or a zero byte in a field that must be a single line.");
         return false;
     }
     return m_fileManager->EncryptFile(path, DatafileText::Serialize(marker, m_entries), m_password, error);

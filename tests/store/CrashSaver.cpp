@@ -26,8 +26,8 @@ int main(int argc, char **argv)
         for (int i = 0; i < count; ++i) {
             const QByteArray label = "generation " + QByteArray::number(generation);
             holder.Add(PasswordData(label, "item " + QByteArray::number(i), "secret", " ",
-                                                      qint32(generation), false, count,
-                                                      QByteArrayList{label, QByteArray(100, 'x')}));
+                                    qint32(generation), false, count,
+                                    QByteArrayList{label, QByteArray(100, 'x')}));
         }
         QString error;
         if (!holder.Save(path, DatafileMarker(), &error)) {

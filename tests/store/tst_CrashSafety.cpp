@@ -58,8 +58,7 @@ void CrashSafetyTest::killedWhileSaving()
     const QString path = dir.filePath(QStringLiteral("data.skx"));
     {
         PasswordDataHolder holder(path, kPassword, DatafileMarker(), true);
-        holder.Add(PasswordData("generation 0", "item 0", "secret", " ", 0, false, 1,
-                                                  QByteArrayList{}));
+        holder.Add(PasswordData("generation 0", "item 0", "secret", " ", 0, false, 1, QByteArrayList{}));
         QVERIFY(holder.Save(path, DatafileMarker()));
     }
 

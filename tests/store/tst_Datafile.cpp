@@ -66,6 +66,7 @@ class DatafileTest : public QObject
 private Q_SLOTS:
     void createNewWritesTheTwoHeaderLines();
     void saveAndReload();
+    void entriesReadFromAFileSurviveEditsAndSaves();
     void saveRefusesWhatCannotBeReadBack_data();
     void saveRefusesWhatCannotBeReadBack();
     void reads_data();
@@ -97,7 +98,7 @@ void DatafileTest::saveAndReload()
     const QString path = dir.filePath(QStringLiteral("data.skx"));
     PasswordDataHolder holder(path, kPassword, DatafileMarker(), true);
     holder.Add(PasswordData("Caf\xE9 \x80", "u", "", "Modified: x", 37894, true, -7,
-                                              QByteArrayList{"", "line \x81", ""}));
+                            QByteArrayList{"", "line \x81", ""}));
     holder.Add(PasswordData("no info", "u", "p", " ", -1, false, 0, QByteArrayList{}));
     QVERIFY(holder.Save(path, DatafileMarker()));
 
@@ -106,6 +107,33 @@ void DatafileTest::saveAndReload()
                         "no info\r\nu\r\np\r\n \r\n-1\r\nFALSE\r\n0\r\n0\r\n");
     const PasswordDataHolder reloaded(path, kPassword, DatafileMarker(), false);
     QCOMPARE(Summaries(reloaded), Summaries(holder));
+}
+
+// Entries read from a file keep their texts in the file's text: moving them around the
+// list must carry those texts along.
+void DatafileTest::entriesReadFromAFileSurviveEditsAndSaves()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("data.skx"));
+    QByteArray plain = Header();
+    for (int i = 0; i < 50; ++i)
+        plain += Entry("read " + QByteArray::number(i), {"info " + QByteArray::number(i)});
+    WriteBytes(path, EncryptDatafile(plain, kPassword));
+
+    PasswordDataHolder holder(path, kPassword, DatafileMarker(), false);
+    for (int i = 0; i < 500; ++i) // more than the list reserved when reading
+        holder.Insert(i % 7, PasswordData("added " + QByteArray::number(i), "u", "p", " ", -1, false, 3, {"x"}));
+    holder.Get(holder.GetCount() - 1)->SetReported(true);
+    holder.Sort(false);
+    holder.Remove(3);
+    holder.MoveUp(10);
+    const QByteArrayList before = Summaries(holder);
+    QVERIFY(holder.Save(path, DatafileMarker()));
+
+    const PasswordDataHolder reloaded(path, kPassword, DatafileMarker(), false);
+    QCOMPARE(Summaries(reloaded), before);
+    QCOMPARE(reloaded.GetCount(), 549);
+    QVERIFY(before.contains("read 49|user|pass|Modified: 01.02.2003, 04:05:06|-1|1|3|info 49"));
 }
 
 void DatafileTest::saveRefusesWhatCannotBeReadBack_data()

@@ -9,8 +9,7 @@ namespace {
 
 PasswordData MakeEntry(const QByteArray &description)
 {
-    return PasswordData(description, "user", "pass", "Modified: now", -1, false, 3,
-                                          QList<QByteArray>{});
+    return PasswordData(description, "user", "pass", "Modified: now", -1, false, 3, QList<QByteArray>{});
 }
 
 void Fill(PasswordDataHolder &holder, const QByteArrayList &descriptions)

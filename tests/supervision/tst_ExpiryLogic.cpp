@@ -9,7 +9,6 @@
 
 #include <chrono>
 #include <limits>
-#include <memory>
 
 using namespace std::chrono_literals;
 
@@ -17,11 +16,10 @@ namespace {
 
 constexpr qint32 kToday = 45000; // 15 March 2023
 
-PasswordData Entry(const char *description, qint32 expiryDay, qint32 warningPeriod,
-                                    bool reported = false)
+PasswordData Entry(const char *description, qint32 expiryDay, qint32 warningPeriod, bool reported = false)
 {
-    return PasswordData(description, "user", "secret", "Modified: x", expiryDay,
-                                          reported, warningPeriod, QList<QByteArray>{});
+    return PasswordData(description, "user", "secret", "Modified: x", expiryDay, reported, warningPeriod,
+                        QList<QByteArray>{});
 }
 
 } // namespace

@@ -74,11 +74,13 @@ bool TMain::EditSelectedEntry()
     editor.SetUseExpiryDate(entry->HasExpiryDate());
     editor.SetReferenceDate(entry->HasExpiryDate() ? DateFromExpiryDay(entry->GetExpiryDay())
                                                    : m_services.clock->Now().date());
+    const bool wasReported = entry->IsReported();
+    entry = nullptr; // the list may move its entries while the editor runs
     editor.exec();
     const bool accepted = editor.IsAccepted();
     if (accepted) {
         // A moved expiry date is reported again; otherwise the entry keeps its flag.
-        const bool reported = !editor.IsExpiryDateChanged() && entry->IsReported();
+        const bool reported = !editor.IsExpiryDateChanged() && wasReported;
         m_entries->Insert(selected, EntryFromEditor(editor, reported));
         m_entries->Remove(selected + 1);
         SaveEntries();

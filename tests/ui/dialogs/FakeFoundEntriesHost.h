@@ -9,7 +9,6 @@
 #include <QList>
 #include <QStringLiteral>
 
-#include <memory>
 #include <optional>
 #include <utility>
 
@@ -26,10 +25,10 @@ public:
     }
 
     static PasswordData MakeEntry(const QByteArray &description, QList<QByteArray> infoLines = {},
-                                                   qint32 expiryDay = PasswordData::kNoExpiryDate)
+                                  qint32 expiryDay = PasswordData::kNoExpiryDate)
     {
         return PasswordData(description, "user of " + description, "pw of " + description,
-                                              "Modified: today", expiryDay, false, 3, std::move(infoLines));
+                            "Modified: today", expiryDay, false, 3, std::move(infoLines));
     }
 
     const PasswordDataHolder *Entries() const override { return &entries; }

@@ -126,8 +126,8 @@ void TestListingPrinter::printsLinesWiderThanThePage()
 {
     PasswordDataHolder holder;
     holder.Add(PasswordData(QByteArray(4000, 'd'), QByteArray("user"), QByteArray("pw"),
-                                              QByteArray("Modified: x"), PasswordData::kNoExpiryDate, false, 3,
-                                              QList<QByteArray>{QByteArray(4000, 'i')}));
+                            QByteArray("Modified: x"), PasswordData::kNoExpiryDate, false, 3,
+                            QList<QByteArray>{QByteArray(4000, 'i')}));
     ListingPrinter printer{QString()};
     QString error;
     QVERIFY2(printer.Print(holder, PrintColumnSettings{}, QStringLiteral("wide.skx"),

@@ -22,8 +22,8 @@ void Fill(PasswordDataHolder &holder, const QList<Entry> &entries)
         for (const QString &line : e.info)
             info << line.toLatin1();
         holder.Add(PasswordData(e.description.toLatin1(), e.userName.toLatin1(),
-                                                  e.password.toLatin1(), QByteArray("Modified: x"),
-                                                  PasswordData::kNoExpiryDate, false, 3, info));
+                                e.password.toLatin1(), QByteArray("Modified: x"),
+                                PasswordData::kNoExpiryDate, false, 3, info));
     }
 }
 
