@@ -41,6 +41,21 @@ bool IsDigit(char c)
 // A decimal integer as the datafile writes it: optional blanks and sign, then digits only.
 qint32 ParseInteger(QByteArrayView text)
 {
+    // Written numbers are short: up to nine digits after a '-' cannot overflow, so most
+    // lines need no checks beyond the digits themselves.
+    const bool minus = !text.isEmpty() && text[0] == '-';
+    const QByteArrayView digits = minus ? text.sliced(1) : text;
+    if (!digits.isEmpty() && digits.size() <= 9) {
+        quint32 value = 0; // unsigned: other characters may wrap it before they are noticed
+        bool allDigits = true;
+        for (const char c : digits) {
+            allDigits = allDigits && IsDigit(c);
+            value = value * 10 + quint32(c - '0');
+        }
+        if (allDigits)
+            return minus ? -qint32(value) : qint32(value);
+    }
+
     bool negative = false;
     qsizetype i = SkipBlanksAndSign(text, &negative);
     if (i == text.size())

@@ -190,6 +190,18 @@ void DatafileTest::reads_data()
     QTest::newRow("1 MB line") << Header() + Entry(QByteArray(1 << 20, 'x'), {QByteArray(1 << 20, 'y')}) << current
                                << QByteArrayList{"<1048576 bytes>|user|pass|Modified: 01.02.2003, 04:05:06|-1|0|3|"
                                                  "<1048576 bytes>"};
+    const auto withNumbers = [](const QByteArray &expiry, const QByteArray &period) {
+        return Header()
+            + Entry("d").replace("\r\n-1\r\nFALSE\r\n3\r\n", "\r\n" + expiry + "\r\nFALSE\r\n" + period + "\r\n");
+    };
+    const auto numbersRead = [](const QByteArray &expiry, const QByteArray &period) {
+        return QByteArrayList{"d|user|pass|Modified: 01.02.2003, 04:05:06|" + expiry + "|0|" + period + "|"};
+    };
+    QTest::newRow("nine digits and the 32-bit limits")
+        << withNumbers("999999999", "-2147483648") << current << numbersRead("999999999", "-2147483648");
+    QTest::newRow("ten digits, a plus sign, blanks") << withNumbers("2147483647", " +7") << current
+                                                     << numbersRead("2147483647", "7");
+    QTest::newRow("minus zero") << withNumbers("-0", "-000000001") << current << numbersRead("0", "-1");
     QTest::newRow("version 2.7") << Header("2.7") + kEntry << current << QByteArrayList{kEntrySummary};
     QTest::newRow("version with text after it") << Header(" 2.5 final") + kEntry << current
                                                 << QByteArrayList{kEntrySummary};
@@ -359,8 +371,8 @@ void DatafileTest::refusal_data()
     QTest::newRow("text after a zero byte") << encrypted(Header() + '\0' + kEntry) << malformed;
     QTest::newRow("zero byte inside an info line, far into the file")
         << encrypted(Header() + kEntry.repeated(200) + Entry("d", {QByteArray("a\0b", 3)}) + kEntry) << malformed;
-    QTest::newRow("zero byte in an older layout") << encrypted(Header("2.0") + QByteArray("d\r\nu\r\np\r\n1\r\na\0b\r\n", 17))
-                                                  << malformed;
+    QTest::newRow("zero byte in an older layout")
+        << encrypted(Header("2.0") + QByteArray("d\r\nu\r\np\r\n1\r\na\0b\r\n", 17)) << malformed;
     QTest::newRow("zero byte and an unknown version") << encrypted(Header("3.0") + kEntry + '\0' + kEntry)
                                                       << malformed;
     QTest::newRow("damaged version line") << encrypted(DatafileMarker() + "\r\nVersjon:2.5\r\n" + kEntry) << malformed;
