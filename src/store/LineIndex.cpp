@@ -1,65 +1,13 @@
 #include "store/LineIndex.h"
 
-#include <bit>
-#include <cstring>
+#include "store/LineEndScan.h"
 
-// Every x86-64 processor has SSE2; elsewhere, or when a test asks for it, plain C++ scans.
-#if (defined(__SSE2__) || defined(_M_X64)) && !defined(SEKROVA_PORTABLE_LINE_SCAN)
-#include <emmintrin.h>
-#define SEKROVA_LINE_SCAN_SSE2
-#endif
+#include <cstring>
 
 namespace {
 
 using Position = LineIndex::Position;
-
-constexpr qsizetype kBlockSize = 64;
-
-// Finds the CRs and LFs of 64-byte blocks (bit i for byte i) and notes any zero byte.
-#ifdef SEKROVA_LINE_SCAN_SSE2
-class BlockClassifier
-{
-public:
-    void Classify(const char *block, std::uint64_t *crs, std::uint64_t *lfs)
-    {
-        const __m128i cr = _mm_set1_epi8('\r');
-        const __m128i lf = _mm_set1_epi8('\n');
-        *crs = 0;
-        *lfs = 0;
-        for (int part = 0; part < 4; ++part) {
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(block + 16 * part));
-            *crs |= std::uint64_t(std::uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, cr)))) << (16 * part);
-            *lfs |= std::uint64_t(std::uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf)))) << (16 * part);
-            m_zeros = _mm_or_si128(m_zeros, _mm_cmpeq_epi8(bytes, _mm_setzero_si128()));
-        }
-    }
-
-    bool SawZeroByte() const { return _mm_movemask_epi8(m_zeros) != 0; }
-
-private:
-    __m128i m_zeros = _mm_setzero_si128();
-};
-#else
-class BlockClassifier
-{
-public:
-    void Classify(const char *block, std::uint64_t *crs, std::uint64_t *lfs)
-    {
-        *crs = 0;
-        *lfs = 0;
-        for (int i = 0; i < kBlockSize; ++i) {
-            *crs |= std::uint64_t(block[i] == '\r') << i;
-            *lfs |= std::uint64_t(block[i] == '\n') << i;
-            m_zero = m_zero || block[i] == '\0';
-        }
-    }
-
-    bool SawZeroByte() const { return m_zero; }
-
-private:
-    bool m_zero = false;
-};
-#endif
+using LineEndScan::kBlockSize;
 
 // Scanned at a time: small enough to stay in the cache for the reader that follows.
 constexpr qsizetype kStretchSize = 64 * kBlockSize;
@@ -101,36 +49,22 @@ void LineIndex::ScanStretch()
     const qsizetype stop = qMin(m_scanned + kStretchSize, m_text.size());
     Reserve(stop - m_scanned + 1); // even if every byte ended a line, and one more line after
 
-    // Kept in locals for the loop, which runs once for every line of the file.
-    Position *const ends = m_ends.get();
-    qsizetype count = m_count;
-    std::uint64_t crBefore = m_crBefore;
-    BlockClassifier classifier;
-    // A line ends at every CR and at every LF that does not follow a CR. A CR at the end of
-    // one block carries over to the LF at the start of the next.
-    const auto appendEnds = [&](const char *block, qsizetype offset) {
-        std::uint64_t crs;
-        std::uint64_t lfs;
-        classifier.Classify(block, &crs, &lfs);
-        std::uint64_t endBits = crs | (lfs & ~((crs << 1) | crBefore));
-        crBefore = crs >> 63;
-        for (; endBits; endBits &= endBits - 1)
-            ends[count++] = Position(offset + std::countr_zero(endBits));
-    };
-    qsizetype offset = m_scanned;
-    for (; stop - offset >= kBlockSize; offset += kBlockSize)
-        appendEnds(data + offset, offset);
-    if (offset < stop) { // the end of the text
+    const LineEndScan::Scanner scan = LineEndScan::Fastest();
+    LineEndScan::State state{m_ends.get() + m_count, m_crBefore, m_hasZeroByte};
+    const qsizetype wholeBlocks = (stop - m_scanned) / kBlockSize * kBlockSize;
+    scan(data + m_scanned, wholeBlocks, Position(m_scanned), state);
+    const qsizetype rest = m_scanned + wholeBlocks;
+    if (rest < stop) { // the end of the text, padded to a whole block
         char last[kBlockSize];
         std::memset(last, ' ', sizeof last);
-        std::memcpy(last, data + offset, size_t(stop - offset));
-        appendEnds(last, offset);
+        std::memcpy(last, data + rest, size_t(stop - rest));
+        scan(last, kBlockSize, Position(rest), state);
     }
 
     m_scanned = stop;
-    m_count = count;
-    m_crBefore = crBefore;
-    m_hasZeroByte = m_hasZeroByte || classifier.SawZeroByte();
+    m_count = state.ends - m_ends.get();
+    m_crBefore = state.crBefore;
+    m_hasZeroByte = state.sawZeroByte;
     if (ScannedAll())
         AppendLastLine();
 }
