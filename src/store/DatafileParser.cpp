@@ -41,8 +41,8 @@ bool IsDigit(char c)
 // A decimal integer as the datafile writes it: optional blanks and sign, then digits only.
 qint32 ParseInteger(QByteArrayView text)
 {
-    // Written numbers are short: up to nine digits after a '-' cannot overflow, so most
-    // lines need no checks beyond the digits themselves.
+    // Written numbers are short: up to nine digits, after an optional '-', cannot overflow,
+    // so most lines need no checks beyond the digits themselves.
     const bool minus = !text.isEmpty() && text[0] == '-';
     const QByteArrayView digits = minus ? text.sliced(1) : text;
     if (!digits.isEmpty() && digits.size() <= 9) {
@@ -116,19 +116,29 @@ bool HasLineBreak(const QByteArray &field)
     return field.contains('\r') || field.contains('\n');
 }
 
-// Zero bytes at the end are padding; one before other text is not. Anything after it would be
-// dropped on the next save, so such a file is refused instead.
+// Zero bytes at the end are padding; one before other text is not: the line holding it could
+// not be written back (PasswordData::FitsOnItsLines() counts on this), so such a file is refused.
 void RefuseZeroBytes(LineIndex &lines)
 {
     if (lines.HasZeroByte())
         ThrowMalformed();
 }
 
+// Where an entry's lines lie, from its first. The info lines follow the fixed ones, and the
+// last fixed line is the info count in both layouts.
+enum EntryLine : qsizetype {
+    kExpiryDayLine = 4,
+    kReportedLine = 5,
+    kWarningPeriodLine = 6,
+    kCurrentFixedLineCount = 8,  // four texts, four numbers
+    kVersionedFixedLineCount = 4 // description, user name, password, info count
+};
+
 // The entries after the marker and version lines. The current layout's entries keep their
 // texts in `lines`; the 2.x layout has no modification or expiry lines and is copied.
 Entries ParseVersioned(LineIndex &lines, bool withExpiryFields)
 {
-    const qsizetype fixedLineCount = withExpiryFields ? 8 : 4;
+    const qsizetype fixedLineCount = withExpiryFields ? kCurrentFixedLineCount : kVersionedFixedLineCount;
     Entries entries;
     // Entries seldom take less than this; growing a large list costs more than the guess.
     constexpr qsizetype kTypicalEntrySize = 128;
@@ -146,9 +156,9 @@ Entries ParseVersioned(LineIndex &lines, bool withExpiryFields)
             ThrowMalformed();
 
         if (withExpiryFields) {
-            const qint32 expiryDay = ParseInteger(lines.Line(first + 4));
-            const bool reported = lines.Line(first + 5) == "TRUE";
-            const qint32 warningPeriod = ParseInteger(lines.Line(first + 6));
+            const qint32 expiryDay = ParseInteger(lines.Line(first + kExpiryDayLine));
+            const bool reported = lines.Line(first + kReportedLine) == "TRUE";
+            const qint32 warningPeriod = ParseInteger(lines.Line(first + kWarningPeriodLine));
             entries.emplace_back(PasswordData::DatafilePlace{&lines, first}, expiryDay, reported, warningPeriod,
                                  infoCount);
         } else {
@@ -163,6 +173,16 @@ Entries ParseVersioned(LineIndex &lines, bool withExpiryFields)
     }
     RefuseZeroBytes(lines); // once all is read, as that scans the whole text
     return entries;
+}
+
+QList<QByteArray> LinesOf(QByteArray text)
+{
+    LineIndex lines(std::move(text));
+    QList<QByteArray> result;
+    result.reserve(lines.Count());
+    for (qsizetype i = 0; i < lines.Count(); ++i)
+        result.append(lines.Line(i).toByteArray());
+    return result;
 }
 
 // Reads the oldest layout from text in which every CR LF has become one LF.
@@ -234,16 +254,6 @@ private:
         }
         field.truncate(qMax<qint64>(length, 0));
         return field;
-    }
-
-    static QList<QByteArray> LinesOf(QByteArray text)
-    {
-        LineIndex lines(std::move(text));
-        QList<QByteArray> result;
-        result.reserve(lines.Count());
-        for (qsizetype i = 0; i < lines.Count(); ++i)
-            result.append(lines.Line(i).toByteArray());
-        return result;
     }
 
     QByteArray m_text;

@@ -18,7 +18,7 @@ struct ParsedDatafile
     Layout layout = Layout::Current;
     QByteArray versionText; // the number as written after "Version:"; empty for the oldest layout
     // The text the entries of the current layout keep their texts in; null for older layouts,
-    // whose entries hold copies.
+    // whose entries hold copies. Declared first, so that it is destroyed after the entries.
     std::unique_ptr<const LineIndex> lines;
     std::vector<PasswordData> entries;
 

@@ -2,12 +2,12 @@
 
 #include <bit>
 
-// Every x86-64 processor has SSE2, and GCC and Clang can pick AVX2 at run time. Elsewhere, or
-// when a test asks for it, plain C++ scans.
-#if !defined(SEKROVA_PORTABLE_LINE_SCAN) && (defined(__SSE2__) || defined(_M_X64))
+// Every x86-64 processor has SSE2, and with GCC and Clang AVX2 can be picked at run time.
+// Plain C++ scans everywhere else.
+#if defined(__SSE2__) || defined(_M_X64)
 #include <immintrin.h>
 #define SEKROVA_LINE_SCAN_SSE2
-#if !defined(SEKROVA_NO_AVX2_LINE_SCAN) && defined(__GNUC__) && defined(__x86_64__)
+#if defined(__GNUC__) && defined(__x86_64__)
 #define SEKROVA_LINE_SCAN_AVX2
 #endif
 #endif
@@ -18,12 +18,12 @@ namespace {
 
 // The line ends of one block, given where its CRs and LFs are (bit i for byte i). A CR at
 // the end of one block carries over to an LF at the start of the next.
-inline void AppendEnds(std::uint64_t crs, std::uint64_t lfs, std::uint32_t offset, State &state)
+inline void AppendEnds(std::uint64_t crs, std::uint64_t lfs, Position offset, State &state)
 {
     std::uint64_t endBits = crs | (lfs & ~((crs << 1) | state.crBefore));
     state.crBefore = crs >> 63;
     for (; endBits; endBits &= endBits - 1)
-        *state.ends++ = offset + std::uint32_t(std::countr_zero(endBits));
+        *state.ends++ = offset + Position(std::countr_zero(endBits));
 }
 
 #ifdef SEKROVA_LINE_SCAN_SSE2
@@ -33,12 +33,12 @@ std::uint64_t Equal16(__m128i bytes, __m128i wanted)
     return std::uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted)));
 }
 
-void ScanSse2(const char *blocks, qsizetype length, std::uint32_t offset, State &state)
+void ScanSse2(const char *blocks, qsizetype length, Position offset, State &state)
 {
     const __m128i cr = _mm_set1_epi8('\r');
     const __m128i lf = _mm_set1_epi8('\n');
     __m128i zeros = _mm_setzero_si128();
-    State local = state; // kept in registers for the loop, which runs once for every line
+    State local = state; // kept in registers: AppendEnds() runs once for every line
     for (qsizetype at = 0; at < length; at += kBlockSize) {
         std::uint64_t crs = 0;
         std::uint64_t lfs = 0;
@@ -48,7 +48,7 @@ void ScanSse2(const char *blocks, qsizetype length, std::uint32_t offset, State 
             lfs |= Equal16(bytes, lf) << (16 * part);
             zeros = _mm_or_si128(zeros, _mm_cmpeq_epi8(bytes, _mm_setzero_si128()));
         }
-        AppendEnds(crs, lfs, offset + std::uint32_t(at), local);
+        AppendEnds(crs, lfs, offset + Position(at), local);
     }
     local.sawZeroByte = local.sawZeroByte || _mm_movemask_epi8(zeros) != 0;
     state = local;
@@ -61,7 +61,7 @@ __attribute__((target("avx2"))) std::uint64_t Equal32(__m256i bytes, __m256i wan
     return std::uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, wanted)));
 }
 
-__attribute__((target("avx2"))) void ScanAvx2(const char *blocks, qsizetype length, std::uint32_t offset,
+__attribute__((target("avx2"))) void ScanAvx2(const char *blocks, qsizetype length, Position offset,
                                               State &state)
 {
     const __m256i cr = _mm256_set1_epi8('\r');
@@ -73,16 +73,15 @@ __attribute__((target("avx2"))) void ScanAvx2(const char *blocks, qsizetype leng
         const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(blocks + at + 32));
         zeros = _mm256_or_si256(zeros, _mm256_cmpeq_epi8(low, _mm256_setzero_si256()));
         zeros = _mm256_or_si256(zeros, _mm256_cmpeq_epi8(high, _mm256_setzero_si256()));
-        AppendEnds(Equal32(low, cr) | Equal32(high, cr) << 32, Equal32(low, lf) | Equal32(high, lf) << 32,
-                   offset + std::uint32_t(at), local);
+        AppendEnds(Equal32(low, cr) | (Equal32(high, cr) << 32), Equal32(low, lf) | (Equal32(high, lf) << 32),
+                   offset + Position(at), local);
     }
     local.sawZeroByte = local.sawZeroByte || _mm256_movemask_epi8(zeros) != 0;
     state = local;
 }
 #endif
 
-#ifndef SEKROVA_LINE_SCAN_SSE2
-void ScanPortable(const char *blocks, qsizetype length, std::uint32_t offset, State &state)
+void ScanPortable(const char *blocks, qsizetype length, Position offset, State &state)
 {
     for (qsizetype at = 0; at < length; at += kBlockSize) {
         std::uint64_t crs = 0;
@@ -93,29 +92,28 @@ void ScanPortable(const char *blocks, qsizetype length, std::uint32_t offset, St
             lfs |= std::uint64_t(c == '\n') << i;
             state.sawZeroByte = state.sawZeroByte || c == '\0';
         }
-        AppendEnds(crs, lfs, offset + std::uint32_t(at), state);
+        AppendEnds(crs, lfs, offset + Position(at), state);
     }
 }
-#endif
 
-Scanner Choose()
-{
-#if defined(SEKROVA_LINE_SCAN_AVX2)
-    if (__builtin_cpu_supports("avx2"))
-        return ScanAvx2;
-#endif
-#if defined(SEKROVA_LINE_SCAN_SSE2)
-    return ScanSse2;
-#else
-    return ScanPortable;
-#endif
 }
 
+QList<NamedScanner> Available()
+{
+    QList<NamedScanner> scanners{{"plain C++", ScanPortable}};
+#if defined(SEKROVA_LINE_SCAN_SSE2)
+    scanners.append({"SSE2", ScanSse2});
+#endif
+#if defined(SEKROVA_LINE_SCAN_AVX2)
+    if (__builtin_cpu_supports("avx2"))
+        scanners.append({"AVX2", ScanAvx2});
+#endif
+    return scanners;
 }
 
 Scanner Fastest()
 {
-    static const Scanner scanner = Choose();
+    static const Scanner scanner = Available().last().scanner;
     return scanner;
 }
 

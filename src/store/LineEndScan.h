@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QtGlobal>
 
 #include <cstdint>
@@ -8,20 +9,31 @@
 // processor has: every CR, and every LF that does not follow a CR.
 namespace LineEndScan {
 
+// One bit per byte of a block in a 64-bit mask.
 inline constexpr qsizetype kBlockSize = 64;
+
+using Position = std::uint32_t;
 
 // What scanning carries from one block to the next, and what it found.
 struct State
 {
-    std::uint32_t *ends;         // where the next line end's position goes
+    Position *ends;              // where the next line end's position goes
     std::uint64_t crBefore = 0;  // 1 when the byte before the next block is a CR
     bool sawZeroByte = false;
 };
 
 // Appends the position of every line end in `blocks`, whose length is a multiple of
 // kBlockSize and whose first byte lies at `offset` in the text. Needs room for one end per byte.
-using Scanner = void (*)(const char *blocks, qsizetype length, std::uint32_t offset, State &state);
+using Scanner = void (*)(const char *blocks, qsizetype length, Position offset, State &state);
 
 Scanner Fastest();
+
+struct NamedScanner
+{
+    const char *name;
+    Scanner scanner;
+};
+// Every form this processor runs, plain C++ first, so that all of them can be tested.
+QList<NamedScanner> Available();
 
 }

@@ -18,8 +18,9 @@ LineIndex::LineIndex(QByteArray text)
     : m_text(std::move(text))
 {
     Q_ASSERT(m_text.size() <= kMaxTextSize);
-    // Lines in datafiles are short: one end in eight bytes rarely needs to grow.
-    m_capacity = m_text.size() / 8 + kBlockSize;
+    // Room for a line in every eight bytes, which datafiles seldom pass, and for the most one
+    // stretch can hold.
+    m_capacity = m_text.size() / 8 + kStretchSize + 1;
     m_ends = std::make_unique_for_overwrite<Position[]>(size_t(m_capacity));
 }
 

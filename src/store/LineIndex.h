@@ -1,8 +1,11 @@
 #pragma once
 
+#include "store/LineEndScan.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -16,9 +19,10 @@
 class LineIndex
 {
 public:
-    using Position = std::uint32_t;
     // Positions are 32 bits wide: four bytes per line keep the index small.
-    static constexpr qsizetype kMaxTextSize = std::numeric_limits<Position>::max() - 1;
+    using Position = LineEndScan::Position;
+    static constexpr qsizetype kMaxTextSize = qsizetype(
+        std::min<std::uint64_t>(std::numeric_limits<Position>::max(), std::numeric_limits<qsizetype>::max()));
 
     // The text must not be longer than kMaxTextSize.
     explicit LineIndex(QByteArray text);
@@ -51,6 +55,7 @@ private:
 
 inline QByteArrayView LineIndex::Line(qsizetype index) const
 {
+    Q_ASSERT(index >= 0 && index < m_count);
     const char *const text = m_text.constData();
     Position begin = 0;
     if (index > 0) {

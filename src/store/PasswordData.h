@@ -13,8 +13,8 @@
 // One entry. Texts are Windows-1252 bytes. Immutable after construction but for the
 // reported flag and the source position: an edit builds a new entry.
 //
-// An entry read from a datafile keeps its texts in the file's text, which its list owns:
-// such an entry is only ever moved within that list, never out of it.
+// An entry read from a datafile keeps its texts in the file's text, which its list owns, so
+// it must not outlive that list: what is kept elsewhere is a copy made from its texts.
 class PasswordData
 {
 public:

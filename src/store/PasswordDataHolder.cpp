@@ -55,8 +55,8 @@ void PasswordDataHolder::Load(const QString &path, StoreNotifier *notifier, Acce
         if (decrypted == FileManager::DecryptResult::WrongPassword)
             throw FileError(FileError::Kind::WrongPassword, QStringLiteral("Specified password incorrect!"));
         ParsedDatafile parsed = DatafileText::Parse(std::move(plain), m_fileManager->HeaderText());
+        m_entries = std::move(parsed.entries); // old entries go before the text they may point into
         m_datafileLines = std::move(parsed.lines);
-        m_entries = std::move(parsed.entries);
         m_layout = parsed.layout;
         m_versionText = parsed.versionText;
     } catch (const FileError &error) {

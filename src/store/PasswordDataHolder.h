@@ -66,7 +66,8 @@ private:
     QString m_newFileName;
     std::optional<FileManager> m_fileManager;
     QByteArray m_password;
-    // The datafile's text, which the entries read from it keep their texts in.
+    // The datafile's text, which the entries read from it keep their texts in. Declared
+    // before the entries, so that it is destroyed after them.
     std::unique_ptr<const LineIndex> m_datafileLines;
     std::vector<PasswordData> m_entries;
     ParsedDatafile::Layout m_layout = ParsedDatafile::Layout::Current;

@@ -3,16 +3,16 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+#include <utility>
+
 namespace {
 
 // Line by line, as the datafile reader walks them while the index is still being built.
-QByteArrayList LinesOf(LineIndex &&index)
+QByteArrayList LinesOf(LineIndex &index)
 {
     QByteArrayList lines;
     for (qsizetype i = 0; index.HasLine(i); ++i)
         lines.append(index.Line(i).toByteArray());
-    if (index.Count() != lines.size())
-        return {"Count() disagrees"};
     return lines;
 }
 
@@ -68,7 +68,9 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, text);
         QFETCH(QByteArrayList, lines);
-        QCOMPARE(LinesOf(LineIndex(text)), lines);
+        LineIndex index(text);
+        QCOMPARE(LinesOf(index), lines);
+        QCOMPARE(index.Count(), lines.size());
     }
 
     void agreesWithTheRuleOnRandomText()
@@ -79,7 +81,10 @@ private Q_SLOTS:
             QByteArray text(random.bounded(1, round % 2 ? 700 : 10000), Qt::Uninitialized);
             for (char &c : text)
                 c = alphabet[random.bounded(int(sizeof alphabet))];
-            QCOMPARE(LinesOf(LineIndex(text)), SplitSlowly(text));
+            LineIndex index(text);
+            const QByteArrayList expected = SplitSlowly(text);
+            QCOMPARE(LinesOf(index), expected);
+            QCOMPARE(index.Count(), expected.size());
         }
     }
 

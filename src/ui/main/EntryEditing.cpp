@@ -75,7 +75,7 @@ bool TMain::EditSelectedEntry()
     editor.SetReferenceDate(entry->HasExpiryDate() ? DateFromExpiryDay(entry->GetExpiryDay())
                                                    : m_services.clock->Now().date());
     const bool wasReported = entry->IsReported();
-    entry = nullptr; // the list may move its entries while the editor runs
+    entry = nullptr; // an entry's address lasts only until the list changes: not kept across the editor
     editor.exec();
     const bool accepted = editor.IsAccepted();
     if (accepted) {

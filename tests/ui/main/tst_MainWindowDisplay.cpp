@@ -162,6 +162,7 @@ private Q_SLOTS:
         MainWindowFixture fixture;
         QVERIFY(fixture.StartWith(fixture.CopyFixture(QStringLiteral("basic.dat")), QStringLiteral("kestrel-42")));
         const auto copy = fixture.Window().MakeEntryCopy(1);
+        QVERIFY(copy.has_value());
         QCOMPARE(copy->GetSourcePosition(), 1);
         QCOMPARE(copy->GetExpiryDay(), 37894);
         QCOMPARE(copy->GetInfoLines().size(), 2);

@@ -3,7 +3,6 @@
 
 #include <QTest>
 
-#include <memory>
 
 namespace {
 
