@@ -21,6 +21,8 @@ struct ParsedDatafile
     // whose entries hold copies. Declared first, so that it is destroyed after the entries.
     std::unique_ptr<const LineIndex> lines;
     std::vector<PasswordData> entries;
+    bool ignoredAfterZeroByte = false;          // something other than padding followed a zero byte
+    std::vector<int> entriesWithBreaksReplaced; // indexes of oldest-layout entries changed so
 
     bool NeedsConversion() const { return layout != Layout::Current; }
 };

@@ -35,7 +35,7 @@ void TMain::OptionsMenuClick()
 
 void TMain::FilePrintMenuClick()
 {
-    if (!m_entries)
+    if (!Entries())
         return;
     if (!m_listingPrinter)
         m_listingPrinter = std::make_unique<ListingPrinter>(ListingPrinter::FindSystemPrinter());
@@ -60,7 +60,7 @@ void TMain::FilePrintMenuClick()
         Settings::ReadFlag(m_settings, SettingName::PasswordWidthFixedEntry),
     };
     QString error;
-    if (!m_listingPrinter->Print(*m_entries, columns, m_datafilePath, outputFile, &error))
+    if (!m_listingPrinter->Print(*Entries(), columns, m_datafilePath, outputFile, &error))
         MessageBoxes::Show(QStringLiteral("Printing failed!"), error, MessageBoxes::Icon::Warning,
                            MessageBoxes::Buttons::Ok, this);
 }

@@ -100,7 +100,8 @@ void TMain::TrayIconRestore()
     m_restoring = true;
     QByteArray password;
     if (m_settings.ReadSetting(SettingName::PromptForPasswordEntry) == FlagText::False
-        || AskPassword(QStringLiteral("Enter password to re-open application."), &password, false))
+        || AskPassword(QStringLiteral("Enter password to re-open application."), &password, false,
+                       PasswordCheck::AgainstHeldKey))
         RestoreWindow();
     m_restoring = false;
 }
