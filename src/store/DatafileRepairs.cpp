@@ -36,8 +36,8 @@ QString Text(const QString &path, const ParsedDatafile &parsed, const QString &o
                 descriptions << QLatin1Char('"') + Windows1252::Decode(parsed.entries[size_t(index)].GetDescription())
                                     + QLatin1Char('"');
         }
-        text += QStringLiteral("line breaks were replaced by blanks in the entries ") + descriptions.join(QStringLiteral(", "))
-                + QLatin1Char('.') + kCrLf;
+        text += QStringLiteral("line breaks were replaced by blanks in the entries ")
+                + descriptions.join(QStringLiteral(", ")) + QLatin1Char('.') + kCrLf;
     }
     if (parsed.ignoredAfterZeroByte)
         text += QStringLiteral("the text after a zero byte was left out.") + kCrLf;

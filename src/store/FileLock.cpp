@@ -22,6 +22,8 @@ namespace {
 
 constexpr std::chrono::milliseconds kPollInterval{20};
 
+enum class Attempt { Locked, Busy };
+
 void SetError(QString *error, const QString &text)
 {
     if (error)
@@ -35,16 +37,18 @@ QString SystemError()
 
 #ifdef Q_OS_WIN
 
-int OpenForLock(const QByteArray &path)
+int OpenForLock(const QString &path)
 {
-    return ::_open(path.constData(), _O_RDONLY | _O_BINARY);
+    return ::_wopen(reinterpret_cast<const wchar_t *>(path.utf16()), _O_RDONLY | _O_BINARY);
 }
 
-bool TryLock(int descriptor)
+Attempt TryLock(int descriptor)
 {
     OVERLAPPED whole{};
     auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(descriptor));
-    return ::LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD, &whole);
+    if (::LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD, &whole))
+        return Attempt::Locked;
+    return ::GetLastError() == ERROR_LOCK_VIOLATION ? Attempt::Busy : Attempt::Locked;
 }
 
 bool IsRegularFile(int descriptor)
@@ -53,7 +57,7 @@ bool IsRegularFile(int descriptor)
 }
 
 // An open file cannot be replaced on this platform: the path always names the locked file.
-bool PathStillNames(const QByteArray &, int)
+bool PathStillNames(const QString &, int)
 {
     return true;
 }
@@ -65,15 +69,19 @@ void CloseDescriptor(int descriptor)
 
 #else
 
-int OpenForLock(const QByteArray &path)
+int OpenForLock(const QString &path)
 {
     // Non-blocking, so that a FIFO in the datafile's place cannot hang the open.
-    return ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    return ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
 }
 
-bool TryLock(int descriptor)
+// A file system without locks (some network and user-space ones) counts as locked: the
+// check for another program's change before every write still holds there.
+Attempt TryLock(int descriptor)
 {
-    return ::flock(descriptor, LOCK_EX | LOCK_NB) == 0;
+    if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0)
+        return Attempt::Locked;
+    return errno == EWOULDBLOCK || errno == EINTR ? Attempt::Busy : Attempt::Locked;
 }
 
 bool IsRegularFile(int descriptor)
@@ -82,11 +90,11 @@ bool IsRegularFile(int descriptor)
     return ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
 }
 
-bool PathStillNames(const QByteArray &path, int descriptor)
+bool PathStillNames(const QString &path, int descriptor)
 {
     struct stat locked{};
     struct stat named{};
-    return ::fstat(descriptor, &locked) == 0 && ::stat(path.constData(), &named) == 0
+    return ::fstat(descriptor, &locked) == 0 && ::stat(QFile::encodeName(path).constData(), &named) == 0
            && locked.st_dev == named.st_dev && locked.st_ino == named.st_ino;
 }
 
@@ -101,10 +109,9 @@ void CloseDescriptor(int descriptor)
 
 std::optional<FileLock> FileLock::Acquire(const QString &path, QString *error, std::chrono::milliseconds wait)
 {
-    const QByteArray encoded = QFile::encodeName(path);
     const auto deadline = std::chrono::steady_clock::now() + wait;
     for (;;) {
-        const int descriptor = OpenForLock(encoded);
+        const int descriptor = OpenForLock(path);
         if (descriptor < 0) {
             SetError(error, SystemError());
             return std::nullopt;
@@ -114,8 +121,8 @@ std::optional<FileLock> FileLock::Acquire(const QString &path, QString *error, s
             SetError(error, QStringLiteral("This is not a regular file."));
             return std::nullopt;
         }
-        if (TryLock(descriptor)) {
-            if (PathStillNames(encoded, descriptor))
+        if (TryLock(descriptor) == Attempt::Locked) {
+            if (PathStillNames(path, descriptor))
                 return lock;
             continue; // another program saved meanwhile: lock what the path names now
         }

@@ -27,7 +27,8 @@ void TMain::CheckExpiredEntries()
         QTimer::singleShot(1000, this, &TMain::CheckExpiredEntries);
         return;
     }
-    const QList<int> expired = MarkExpiredEntries(*EditableEntries(), ExpiryDayFromDate(m_services.clock->Now().date()));
+    const qint32 today = ExpiryDayFromDate(m_services.clock->Now().date());
+    const QList<int> expired = MarkExpiredEntries(*EditableEntries(), today);
     if (expired.isEmpty())
         return;
     PasswordDataHolder results;

@@ -172,9 +172,9 @@ bool TMain::LoadDatafile(const QString &path, const QByteArray &password, bool c
 {
     MainWindowNotifier notifier(this);
     const KeyMaterial key = KeyMaterial::ForLegacyPassword(password);
-    DatafileSession::OpenResult opened = createNew ? DatafileSession::Create(path, key)
-                                                   : DatafileSession::Open(path, key, DatafileSession::Access::ReadWrite,
-                                                                           &notifier);
+    DatafileSession::OpenResult opened =
+        createNew ? DatafileSession::Create(path, key)
+                  : DatafileSession::Open(path, key, DatafileSession::Access::ReadWrite, &notifier);
     if (!opened.session) {
         if (opened.status == DatafileSession::OpenResult::Status::Unavailable)
             Warn(this, QStringLiteral("Datafile not available!"), opened.error);

@@ -67,15 +67,14 @@ private Q_SLOTS:
                                            + QStringLiteral("\"\r\nwas changed outside Sekrova and has been loaded "
                                                             "again.\r\nPlease make your last change again."));
         QCOMPARE(FileBytes(path), changedOutside);
-        const QStringList rows{QStringLiteral("Webmail"), QStringLiteral("Online banking"), QStringLiteral("Home router"),
-                               QStringLiteral("Added elsewhere")};
-        QCOMPARE(fixture->ListRows(), rows);
+        QCOMPARE(fixture->ListRows(), (QStringList{QStringLiteral("Webmail"), QStringLiteral("Online banking"),
+                                                   QStringLiteral("Home router"), QStringLiteral("Added elsewhere")}));
 
         // The change made again is written, beside the other program's.
         fixture->Window().MoveEntryDownButtonClick();
         QCOMPARE(Descriptions(*Reopen(path, kPassword.toLatin1())),
-                 (QStringList{QStringLiteral("Online banking"), QStringLiteral("Webmail"), QStringLiteral("Home router"),
-                              QStringLiteral("Added elsewhere")}));
+                 (QStringList{QStringLiteral("Online banking"), QStringLiteral("Webmail"),
+                              QStringLiteral("Home router"), QStringLiteral("Added elsewhere")}));
     }
 
     void aChangeMadeOutsideShowsAtOnce()
