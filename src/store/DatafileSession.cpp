@@ -14,6 +14,7 @@
 #include <QFile>
 
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -38,6 +39,34 @@ QString ReadFailedText(const QString &reason)
 {
     return FileError::kReadFailed + QLatin1Char(' ') + reason;
 }
+
+// Holds what an open has to tell until the file is unlocked: a message box left open must
+// not keep other programs from the datafile.
+class DeferredNotifier : public StoreNotifier
+{
+public:
+    void Notify(const QString &caption, const QString &text, Kind kind) override
+    {
+        m_notes.push_back({caption, text, kind});
+    }
+
+    void Replay(StoreNotifier *notifier) const
+    {
+        for (const Note &note : m_notes) {
+            if (notifier)
+                notifier->Notify(note.caption, note.text, note.kind);
+        }
+    }
+
+private:
+    struct Note
+    {
+        QString caption;
+        QString text;
+        Kind kind;
+    };
+    std::vector<Note> m_notes;
+};
 
 }
 
@@ -111,6 +140,15 @@ bool DatafileSession::KeepRepairedOriginal(const QString &path, const QByteArray
 
 DatafileSession::OpenResult DatafileSession::Open(const QString &path, const KeyMaterial &key, Access access,
                                                   StoreNotifier *notifier)
+{
+    DeferredNotifier deferred;
+    OpenResult result = OpenTelling(path, key, access, &deferred);
+    deferred.Replay(notifier);
+    return result;
+}
+
+DatafileSession::OpenResult DatafileSession::OpenTelling(const QString &path, const KeyMaterial &key, Access access,
+                                                         StoreNotifier *notifier)
 {
     OpenResult result;
     std::optional<FileLock> lock;

@@ -99,6 +99,9 @@ private:
     static QByteArray Encode(QByteArray plain, const KeyMaterial &key);
     static std::optional<QByteArray> Decode(QByteArray stored, const KeyMaterial &key);
 
+    // Open, with what it has to tell going to `notifier` at once.
+    static OpenResult OpenTelling(const QString &path, const KeyMaterial &key, Access access,
+                                  StoreNotifier *notifier);
     // Decrypts and parses `stored`; the holder's messages go to `notifier`, anything else
     // that went wrong to `error`.
     static OpenResult::Status Read(const QString &path, const QByteArray &stored, const KeyMaterial &key,

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "store/DatafileParser.h"
-#include "store/FileError.h"
 #include "store/FileManager.h"
 #include "store/PasswordData.h"
 
@@ -12,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+class FileError;
 class StoreNotifier;
 
 // The ordered, owning list of entries and the state of the datafile they came from.

@@ -9,6 +9,7 @@
 #include "store/FileLock.h"
 #include "store/KeyMaterial.h"
 #include "store/PasswordDataHolder.h"
+#include "store/StoreNotifier.h"
 
 #include <QDir>
 #include <QFile>
@@ -148,6 +149,36 @@ private Q_SLOTS:
 
         holder.reset();
         QVERIFY(FileLock::Acquire(path, &error, std::chrono::milliseconds(0)));
+    }
+
+    void theUserIsToldOnceTheFileIsFree()
+    {
+        // Tries the lock whenever it is told something, as another program would meanwhile.
+        class LockTryingNotifier : public StoreNotifier
+        {
+        public:
+            explicit LockTryingNotifier(QString path) : m_path(std::move(path)) {}
+            void Notify(const QString &caption, const QString &, Kind) override
+            {
+                QString error;
+                const bool free = FileLock::Acquire(m_path, &error, std::chrono::milliseconds(0)).has_value();
+                told.append(free ? caption : caption + QStringLiteral(" (locked)"));
+            }
+            QStringList told;
+
+        private:
+            QString m_path;
+        };
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("data.skx"));
+        WriteBytes(path, EncryptDatafile(Header(), kPassword));
+        LockTryingNotifier notifier(path);
+
+        const auto opened = DatafileSession::Open(path, KeyMaterial::ForLegacyPassword("wrong"),
+                                                  DatafileSession::Access::ReadWrite, &notifier);
+
+        QCOMPARE(opened.status, DatafileSession::OpenResult::Status::WrongPassword);
+        QCOMPARE(notifier.told, QStringList{QStringLiteral("Password Error!")});
     }
 
     void lockRefusesWhatIsNotARegularFile()
