@@ -1,10 +1,9 @@
 #pragma once
 
 #include <QByteArray>
-#include <QByteArrayView>
 
-// Key material and other secrets: kept in guarded memory that is locked out of swap and
-// wiped when released. Move-only, so no stray copy outlives its owner.
+// Key material and other secrets: kept in guarded memory, locked out of swap where the system
+// allows, and wiped when released. Move-only, so no stray copy outlives its owner.
 class SecretBytes
 {
 public:
@@ -20,7 +19,6 @@ public:
     unsigned char *data() { return m_data; }
     const unsigned char *data() const { return m_data; }
     qsizetype size() const { return m_size; }
-    QByteArrayView view() const { return {m_data, m_size}; }
 
 private:
     unsigned char *m_data = nullptr;
