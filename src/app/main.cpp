@@ -1,3 +1,4 @@
+#include "app/GuardedApplication.h"
 #include "platform/Clipboard.h"
 #include "platform/GlobalHotkeys.h"
 #include "platform/KeystrokeSender.h"
@@ -6,13 +7,12 @@
 #include "supervision/Clock.h"
 #include "ui/main/SekrovaImpl.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QIcon>
 
 int main(int argc, char *argv[])
 {
-    QApplication application(argc, argv);
+    GuardedApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Sekrova"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/sekrova.svg")));
 
@@ -25,9 +25,11 @@ int main(int argc, char *argv[])
     const MainWindowServices services{settings, clipboard, shell, *hotkeys, *keystrokes, std::make_shared<SystemClock>(),
                                       QDir::homePath()};
 
-    TMain window(services);
-    if (!window.FormCreate(application.arguments().mid(1)))
-        return 1;
-    window.ShowAtStart();
-    return QApplication::exec();
+    return application.Run([&] {
+        TMain window(services);
+        if (!window.FormCreate(application.arguments().mid(1)))
+            return 1;
+        window.ShowAtStart();
+        return QApplication::exec();
+    });
 }
