@@ -3,6 +3,7 @@
 #include "platform/GlobalHotkeys.h"
 #include "platform/KeystrokeSender.h"
 #include "platform/Shell.h"
+#include "platform/WindowSizeHints.h"
 #include "settings/RegistryManager.h"
 #include "supervision/Clock.h"
 #include "ui/main/SekrovaImpl.h"
@@ -15,6 +16,7 @@ int main(int argc, char *argv[])
     GuardedApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Sekrova"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/sekrova.svg")));
+    application.installEventFilter(new WindowSizeHints(&application));
 
     RegistryManager settings;
     SystemClipboard clipboard;

@@ -38,8 +38,12 @@ QPoint Fitted(const QRect &frame, const QRect &area)
 void CentreOnScreen(QWidget &window)
 {
     const QRect area = WorkArea(window);
-    if (area.isValid())
-        window.move(Centred(window.frameGeometry().size(), area));
+    if (!area.isValid())
+        return;
+    // A window that can shrink is made to fit, as far as its minimum size allows.
+    const QSize frame = window.frameGeometry().size() - window.size();
+    window.resize(window.size().boundedTo(area.size() - frame).expandedTo(window.minimumSize()));
+    window.move(Centred(window.frameGeometry().size(), area));
 }
 
 void KeepOnScreen(QWidget &window)

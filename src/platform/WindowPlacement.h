@@ -18,7 +18,8 @@ QPoint Centred(const QSize &frame, const QRect &area);
 QPoint Fitted(const QRect &frame, const QRect &area);
 
 // Centres the window in the work area of its screen: not on its owner, which may be hidden
-// in the notification area or not placed yet.
+// in the notification area or not placed yet. A window larger than the area is shrunk to fit
+// as far as its minimum size allows.
 void CentreOnScreen(QWidget &window);
 // Moves the window as little as needed to bring its frame inside its screen's work area.
 void KeepOnScreen(QWidget &window);

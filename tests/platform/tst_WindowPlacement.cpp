@@ -1,6 +1,10 @@
 #include "platform/WindowPlacement.h"
+#include "platform/WindowSizeHints.h"
 
+#include <QApplication>
 #include <QTest>
+#include <QWidget>
+#include <QWindow>
 
 class TestWindowPlacement : public QObject
 {
@@ -40,6 +44,16 @@ private Q_SLOTS:
     {
         QFETCH(QRect, frame);
         QTEST(WindowPlacement::Fitted(frame, QRect(0, 0, 800, 600)), "topLeft");
+    }
+
+    // A base size of -1 becomes -2 under a scale factor, and a giant window in fluxbox.
+    void windowsAreShownWithABaseSizeOfZero()
+    {
+        WindowSizeHints hints;
+        QApplication::instance()->installEventFilter(&hints);
+        QWidget window;
+        window.show();
+        QCOMPARE(window.windowHandle()->baseSize(), QSize(0, 0));
     }
 };
 
