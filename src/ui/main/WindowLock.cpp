@@ -1,5 +1,7 @@
 #include "ui/main/WindowLock.h"
 
+#include <utility>
+
 void WindowLock::Lock(const QList<QWidget *> &windows)
 {
     if (m_locked)
