@@ -2,6 +2,7 @@
 
 #include "store/FileError.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -111,17 +112,16 @@ qint64 LeadingLength(QByteArrayView text)
     return negative ? -value : value;
 }
 
-bool HasLineBreak(const QByteArray &field)
+// The current layout keeps each of these texts on one line: a line break (CR LF, or a lone
+// CR or LF) becomes a blank. True when there was one.
+bool ReplaceLineBreaks(QByteArray &field)
 {
-    return field.contains('\r') || field.contains('\n');
-}
-
-// Zero bytes at the end are padding; one before other text is not: the line holding it could
-// not be written back (PasswordData::FitsOnItsLines() counts on this), so such a file is refused.
-void RefuseZeroBytes(LineIndex &lines)
-{
-    if (lines.HasZeroByte())
-        ThrowMalformed();
+    if (!field.contains('\r') && !field.contains('\n'))
+        return false;
+    field.replace("\r\n", " ");
+    field.replace('\r', ' ');
+    field.replace('\n', ' ');
+    return true;
 }
 
 // Where an entry's lines lie, from its first. The info lines follow the fixed ones, and the
@@ -171,7 +171,6 @@ Entries ParseVersioned(LineIndex &lines, bool withExpiryFields)
         }
         line += infoCount;
     }
-    RefuseZeroBytes(lines); // once all is read, as that scans the whole text
     return entries;
 }
 
@@ -191,7 +190,9 @@ class OldestLayoutReader
 public:
     explicit OldestLayoutReader(QByteArray text) : m_text(std::move(text)) {}
 
-    Entries Read()
+    // The indexes of the entries whose single-line texts had their line breaks replaced go
+    // to `withBreaksReplaced`.
+    Entries Read(std::vector<int> *withBreaksReplaced)
     {
         Entries entries;
         QByteArray line;
@@ -200,14 +201,18 @@ public:
             QByteArray fields[4];
             for (QByteArray &field : fields) {
                 SkipLineBreaks();
+                if (AtEnd() && &field == &fields[0])
+                    return entries;
+                // An entry cut off is a damaged file: converting it would drop the entry for good.
                 if (!ReadLine(&line))
-                    return entries; // a partly read entry is dropped
+                    ThrowMalformed(FileError::kUnexpectedEnd);
                 field = ReadField(LeadingLength(line));
             }
-            for (int i = 0; i < 3; ++i) {
-                if (HasLineBreak(fields[i]))
-                    ThrowMalformed(); // the current layout could not hold it: refuse, lose nothing
-            }
+            bool replaced = false;
+            for (int i = 0; i < 3; ++i)
+                replaced = ReplaceLineBreaks(fields[i]) || replaced;
+            if (replaced)
+                withBreaksReplaced->push_back(int(entries.size()));
             entries.emplace_back(fields[0], fields[1], fields[2], QByteArrayLiteral(" "), PasswordData::kNoExpiryDate,
                                  true, -1, LinesOf(fields[3]));
         }
@@ -260,13 +265,15 @@ private:
     qsizetype m_position = 0;
 };
 
-// Zero bytes at the end are padding and are dropped.
-void DropZeroPadding(QByteArray &plain)
+// A zero byte ends the text. True when anything but more zero bytes (padding) followed it.
+bool CutAtZeroByte(QByteArray &plain)
 {
-    qsizetype end = plain.size();
-    while (end > 0 && plain[end - 1] == '\0')
-        --end;
-    plain.truncate(end);
+    const qsizetype zero = plain.indexOf('\0');
+    if (zero < 0)
+        return false;
+    const bool onlyPadding = std::all_of(plain.cbegin() + zero, plain.cend(), [](char c) { return c == '\0'; });
+    plain.truncate(zero);
+    return !onlyPadding;
 }
 
 }
@@ -293,12 +300,15 @@ bool StartsLikeOldestLayout(QByteArrayView afterMarkerLine)
 
 ParsedDatafile Parse(QByteArray plain, const QByteArray &marker)
 {
-    DropZeroPadding(plain);
+    ParsedDatafile result;
+    result.ignoredAfterZeroByte = CutAtZeroByte(plain);
     const qsizetype firstBreak = plain.indexOf('\n');
     const QByteArrayView firstLine = firstBreak < 0 ? QByteArrayView(plain) : QByteArrayView(plain).first(firstBreak);
     if (!firstLine.startsWith(marker)) {
-        if (plain.contains('\0'))
-            ThrowMalformed(); // damaged rather than locked with another password
+        // The password opened the header, so a text that stops short of the marker, at its
+        // end or at a zero byte, is a damaged file rather than one locked with another password.
+        if (result.ignoredAfterZeroByte || marker.startsWith(plain))
+            ThrowMalformed();
         throw FileError(FileError::Kind::WrongPassword, QStringLiteral("Specified password incorrect!"));
     }
     if (plain.size() > LineIndex::kMaxTextSize)
@@ -306,25 +316,21 @@ ParsedDatafile Parse(QByteArray plain, const QByteArray &marker)
 
     auto lines = std::make_unique<LineIndex>(std::move(plain));
     const QByteArrayView secondLine = lines->HasLine(1) ? lines->Line(1) : QByteArrayView();
-    ParsedDatafile result;
     if (!secondLine.startsWith(kVersionPrefix)) {
-        RefuseZeroBytes(*lines);
         const QByteArray &text = lines->Text();
         if (firstBreak >= 0 && !StartsLikeOldestLayout(QByteArrayView(text).sliced(firstBreak + 1)))
             ThrowMalformed();
         result.layout = ParsedDatafile::Layout::Oldest;
         QByteArray streamText = text;
         streamText.replace("\r\n", "\n");
-        result.entries = OldestLayoutReader(std::move(streamText)).Read();
+        result.entries = OldestLayoutReader(std::move(streamText)).Read(&result.entriesWithBreaksReplaced);
         return result;
     }
 
     result.versionText = LeadingNumber(secondLine.sliced(kVersionPrefix.size()));
     const float version = result.versionText.isEmpty() ? 0.0f : result.versionText.toFloat();
-    if (version < 2.0f || version >= 3.0f) {
-        RefuseZeroBytes(*lines);
+    if (version < 2.0f || version >= 3.0f)
         throw FileError(FileError::Kind::UnsupportedVersion, FileError::kErroneous);
-    }
     const bool current = version >= kCurrentVersion;
     result.layout = current ? ParsedDatafile::Layout::Current : ParsedDatafile::Layout::Versioned;
     result.entries = ParseVersioned(*lines, current);

@@ -155,6 +155,8 @@ private Q_SLOTS:
                                    << QByteArray("pw\n") << 3;
         QTest::newRow("unknown version") << QStringList{QStringLiteral("list"), QStringLiteral("v3.dat"), pass}
                                          << QByteArray("pw\n") << 3;
+        QTest::newRow("cut off") << QStringList{QStringLiteral("list"), QStringLiteral("cut.dat"), pass}
+                                 << QByteArray("kestrel-42\n") << 3;
         QTest::newRow("missing file") << QStringList{QStringLiteral("list"), QStringLiteral("absent.dat"), pass}
                                       << QByteArray("pw\n") << 4;
         QTest::newRow("create over a file") << QStringList{QStringLiteral("create"), QStringLiteral("basic.dat"), pass}
@@ -171,6 +173,7 @@ private Q_SLOTS:
         WriteFile(m_dir.filePath(QStringLiteral("malformed.dat")),
                   files.Encrypt(DatafileMarker() + "\r\nVersion:2.5\r\nonly\r\ntwo\r\n", "pw"));
         WriteFile(m_dir.filePath(QStringLiteral("v3.dat")), files.Encrypt(DatafileMarker() + "\r\nVersion:3.0\r\n", "pw"));
+        WriteFile(m_dir.filePath(QStringLiteral("cut.dat")), ReadFile(basic).left(60));
         const QByteArray before = ReadFile(basic);
 
         const Result result = Run(arguments, input);

@@ -282,18 +282,24 @@ void SafeSaveTest::backupRefused_data()
 {
     QTest::addColumn<bool>("fileExists");
     QTest::addColumn<QByteArray>("password");
-    QTest::newRow("wrong password") << true << QByteArray("wrong");
-    QTest::newRow("no datafile") << false << kPassword;
+    QTest::addColumn<int>("cutTo"); // bytes of the datafile left, or -1
+    QTest::newRow("wrong password") << true << QByteArray("wrong") << -1;
+    QTest::newRow("no datafile") << false << kPassword << -1;
+    QTest::newRow("cut off inside the header") << true << kPassword << 20;
+    QTest::newRow("cut off inside the marker line") << true << kPassword << 50;
 }
 
 void SafeSaveTest::backupRefused()
 {
     QFETCH(bool, fileExists);
     QFETCH(QByteArray, password);
+    QFETCH(int, cutTo);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("data.skx"));
-    if (fileExists)
-        WriteBytes(path, EncryptDatafile(Header(), kPassword));
+    if (fileExists) {
+        const QByteArray whole = EncryptDatafile(Header(), kPassword);
+        WriteBytes(path, cutTo < 0 ? whole : whole.left(cutTo));
+    }
     WriteBytes(path + QStringLiteral(".backup"), "previous backup");
     const QStringList before = FileNames(dir.path());
 
