@@ -281,6 +281,9 @@ private Q_SLOTS:
                                     << QByteArray("line break");
         QTest::newRow("zero character") << QByteArray(R"([{"description": "a\u0000b", "username": "u", "password": "p"}])")
                                         << QByteArray("zero character");
+        QTest::newRow("escape character")
+            << QByteArray("[{\"description\": \"d\", \"username\": \"u\", \"password\": \"p\", \"info\": [\"\\u001b\"]}]")
+            << QByteArray("entry 0, \"info\": The control character U+001B cannot be stored.");
         QTest::newRow("day out of range")
             << QByteArray(R"([{"description": "d", "username": "u", "password": "p", "expiry": 1e300}])")
             << QByteArray("\"expiry\": must be a whole number");
