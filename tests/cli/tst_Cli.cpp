@@ -10,6 +10,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
+
 namespace {
 
 struct Result
@@ -118,6 +124,58 @@ private Q_SLOTS:
         QVERIFY(show.out.contains("Password: pa55-w0rd\n"));
         QVERIFY(show.out.contains("Expiry day: 37894 (2003-09-30)\n"));
         QVERIFY(show.out.contains("    PIN letter arrived 30.05.2003\n"));
+    }
+
+    // A datafile must not drive the terminal that lists it.
+    void listAndShowEscapeControlCharacters()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("controls.dat"));
+        WriteFile(path, FileManager(DatafileMarker())
+                            .Encrypt(DatafileMarker() + "\r\nVersion:2.5\r\nevil\x1b]0;owned\x07\x1b[2J\r\n"
+                                                        "u\x9d\r\np\tq\r\n \r\n-1\r\nFALSE\r\n3\r\n1\r\na\x1b" "b\r\n",
+                                     "pw"));
+        const Result list = Run({QStringLiteral("list"), path, QStringLiteral("--password-stdin")}, "pw\n");
+        QCOMPARE(list.out, QByteArray("0\tevil\\x1b]0;owned\\x07\\x1b[2J\n"));
+
+        const Result show =
+            Run({QStringLiteral("show"), path, QStringLiteral("0"), QStringLiteral("--password-stdin")}, "pw\n");
+        QCOMPARE(show.status, 0);
+        QVERIFY(show.out.contains("User name: u\\x9d\n"));
+        QVERIFY(show.out.contains("Password: p\tq\n"));
+        QVERIFY(show.out.contains("    a\\x1b" "b\n"));
+        QVERIFY(!show.out.contains('\x1b'));
+    }
+
+    // Ctrl+C at the password prompt ends the program with the terminal's echo back on.
+    void interruptedPromptRestoresEcho()
+    {
+        const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+        QVERIFY(master >= 0);
+        QVERIFY(::grantpt(master) == 0 && ::unlockpt(master) == 0);
+        const int terminal = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
+        QVERIFY(terminal >= 0);
+        termios settings{};
+        QCOMPARE(::tcgetattr(terminal, &settings), 0);
+        QVERIFY(settings.c_lflag & ECHO);
+
+        QProcess process;
+        process.setChildProcessModifier([terminal] { ::dup2(terminal, STDIN_FILENO); });
+        process.start(QStringLiteral(SEKROVA_CLI_PATH), {QStringLiteral("list"), Copy(QStringLiteral("basic.dat"))});
+        process.setReadChannel(QProcess::StandardError);
+        QByteArray prompt;
+        while (!prompt.contains("Password: ") && process.waitForReadyRead(10000))
+            prompt += process.readAllStandardError();
+        QCOMPARE(prompt, QByteArray("Password: "));
+        QCOMPARE(::tcgetattr(terminal, &settings), 0);
+        QVERIFY2(!(settings.c_lflag & ECHO), "echo is off while the password is typed");
+
+        ::kill(pid_t(process.processId()), SIGINT);
+        QVERIFY(process.waitForFinished(10000));
+        QCOMPARE(process.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(::tcgetattr(terminal, &settings), 0);
+        QVERIFY(settings.c_lflag & ECHO);
+        ::close(terminal);
+        ::close(master);
     }
 
     void csvQuotesFieldsThatNeedIt()
