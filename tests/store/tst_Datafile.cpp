@@ -7,6 +7,7 @@
 #include "store/FileError.h"
 #include "store/PasswordDataHolder.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -305,7 +306,7 @@ void DatafileTest::conversion()
     QCOMPARE(DecryptDatafile(ReadBytes(path), kPassword),
              Header() + "d\r\nu\r\np\r\n \r\n-1\r\nTRUE\r\n-1\r\n1\r\ni\r\n");
     QVERIFY(!QFile::exists(dir.filePath(newFileName)));
-    QVERIFY(!QFile::exists(path + QStringLiteral(".tmp")));
+    QVERIFY(QFileInfo(path).dir().entryList({QStringLiteral("*.tmp")}, QDir::Files | QDir::Hidden).isEmpty());
 }
 
 void DatafileTest::readOnlyAccessDoesNotConvert()
