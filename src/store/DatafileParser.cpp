@@ -134,9 +134,18 @@ enum EntryLine : qsizetype {
     kVersionedFixedLineCount = 4 // description, user name, password, info count
 };
 
+// Where the text ends inside an entry. A file that simply ends there is damaged; when the
+// text was cut at a zero byte the entry went with what followed it, and the entries before
+// it are kept.
+void EndedInsideAnEntry(bool cutAtZeroByte)
+{
+    if (!cutAtZeroByte)
+        ThrowMalformed(FileError::kUnexpectedEnd);
+}
+
 // The entries after the marker and version lines. The current layout's entries keep their
 // texts in `lines`; the 2.x layout has no modification or expiry lines and is copied.
-Entries ParseVersioned(LineIndex &lines, bool withExpiryFields)
+Entries ParseVersioned(LineIndex &lines, bool withExpiryFields, bool cutAtZeroByte)
 {
     const qsizetype fixedLineCount = withExpiryFields ? kCurrentFixedLineCount : kVersionedFixedLineCount;
     Entries entries;
@@ -147,13 +156,19 @@ Entries ParseVersioned(LineIndex &lines, bool withExpiryFields)
     qsizetype line = 2;
     // A single line left after the last entry is ignored, as the format always has.
     while (lines.HasLine(line + 1)) {
-        if (!lines.HasLine(line + fixedLineCount - 1))
-            ThrowMalformed();
+        if (!lines.HasLine(line + fixedLineCount - 1)) {
+            EndedInsideAnEntry(cutAtZeroByte);
+            break;
+        }
         const qsizetype first = line;
         line += fixedLineCount;
         const qint32 infoCount = ParseInteger(lines.Line(line - 1));
-        if (infoCount < 0 || (infoCount > 0 && !lines.HasLine(line + infoCount - 1)))
+        if (infoCount < 0)
             ThrowMalformed();
+        if (infoCount > 0 && !lines.HasLine(line + infoCount - 1)) {
+            EndedInsideAnEntry(cutAtZeroByte);
+            break;
+        }
 
         if (withExpiryFields) {
             const qint32 expiryDay = ParseInteger(lines.Line(first + kExpiryDayLine));
@@ -188,7 +203,9 @@ QList<QByteArray> LinesOf(QByteArray text)
 class OldestLayoutReader
 {
 public:
-    explicit OldestLayoutReader(QByteArray text) : m_text(std::move(text)) {}
+    OldestLayoutReader(QByteArray text, bool cutAtZeroByte) : m_text(std::move(text)), m_cutAtZeroByte(cutAtZeroByte)
+    {
+    }
 
     // The indexes of the entries whose single-line texts had their line breaks replaced go
     // to `withBreaksReplaced`.
@@ -203,10 +220,12 @@ public:
                 SkipLineBreaks();
                 if (AtEnd() && &field == &fields[0])
                     return entries;
-                // An entry cut off is a damaged file: converting it would drop the entry for good.
-                if (!ReadLine(&line))
-                    ThrowMalformed(FileError::kUnexpectedEnd);
-                field = ReadField(LeadingLength(line));
+                // Dropping an entry cut off by the end of the file would lose it for good once
+                // the file is converted.
+                if (!ReadLine(&line) || !ReadField(LeadingLength(line), &field)) {
+                    EndedInsideAnEntry(m_cutAtZeroByte);
+                    return entries;
+                }
             }
             bool replaced = false;
             for (int i = 0; i < 3; ++i)
@@ -241,27 +260,29 @@ private:
     }
 
     // A line break inside a field is one LF on disk but counts, and reads back, as CR LF.
-    QByteArray ReadField(qint64 length)
+    // False when the text ends first.
+    bool ReadField(qint64 length, QByteArray *field)
     {
-        QByteArray field;
+        field->clear();
         qint64 counted = 0;
         while (counted < length) {
             if (AtEnd())
-                ThrowMalformed(FileError::kUnexpectedEnd);
+                return false;
             const char c = m_text[m_position++];
             if (c == '\n') {
-                field.append("\r\n");
+                field->append("\r\n");
                 counted += 2;
             } else {
-                field.append(c);
+                field->append(c);
                 ++counted;
             }
         }
-        field.truncate(qMax<qint64>(length, 0));
-        return field;
+        field->truncate(qMax<qint64>(length, 0));
+        return true;
     }
 
     QByteArray m_text;
+    bool m_cutAtZeroByte;
     qsizetype m_position = 0;
 };
 
@@ -323,7 +344,8 @@ ParsedDatafile Parse(QByteArray plain, const QByteArray &marker)
         result.layout = ParsedDatafile::Layout::Oldest;
         QByteArray streamText = text;
         streamText.replace("\r\n", "\n");
-        result.entries = OldestLayoutReader(std::move(streamText)).Read(&result.entriesWithBreaksReplaced);
+        result.entries = OldestLayoutReader(std::move(streamText), result.ignoredAfterZeroByte)
+                             .Read(&result.entriesWithBreaksReplaced);
         return result;
     }
 
@@ -333,7 +355,7 @@ ParsedDatafile Parse(QByteArray plain, const QByteArray &marker)
         throw FileError(FileError::Kind::UnsupportedVersion, FileError::kErroneous);
     const bool current = version >= kCurrentVersion;
     result.layout = current ? ParsedDatafile::Layout::Current : ParsedDatafile::Layout::Versioned;
-    result.entries = ParseVersioned(*lines, current);
+    result.entries = ParseVersioned(*lines, current, result.ignoredAfterZeroByte);
     if (current)
         result.lines = std::move(lines); // the entries' texts
     return result;

@@ -338,6 +338,14 @@ void DatafileTest::whatReadingLeftOutOrChanged_data()
     QTest::newRow("text after a zero byte") << Header() + zero + kEntry << 0 << true << QList<int>{};
     QTest::newRow("zero byte in an info line, far into the file")
         << Header() + kEntry.repeated(200) + Entry("d", {"a" + zero + "b"}) + kEntry << 201 << true << QList<int>{};
+    QTest::newRow("zero byte inside an entry's fixed lines")
+        << Header() + kEntry + Entry("cut").replace("FALSE", "FA" + zero + "LSE") << 1 << true << QList<int>{};
+    QTest::newRow("zero byte before an info line") << Header() + kEntry + Entry("cut", {zero + "i"}) << 1 << true
+                                                   << QList<int>{};
+    QTest::newRow("oldest: zero byte inside an entry")
+        << DatafileMarker() + kCrLf + OldestField("d") + OldestField("u") + OldestField("p") + OldestField("i")
+               + OldestField("cut") + "4\r\nu" + zero + "ser\r\n"
+        << 1 << true << QList<int>{};
     QTest::newRow("zero byte in an older layout") << Header("2.0") + "d\r\nu\r\np\r\n1\r\na" + zero + "b\r\n" << 1
                                                   << true << QList<int>{};
     const QByteArray marker = DatafileMarker() + kCrLf;
