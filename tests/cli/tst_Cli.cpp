@@ -77,6 +77,16 @@ private:
                 process.readAllStandardOutput(), process.readAllStandardError()};
     }
 
+    // `list`, or `show` of the entry at `index`.
+    Result ListOrShow(const QString &path, const QByteArray &password, int index = -1)
+    {
+        QStringList arguments{index < 0 ? QStringLiteral("list") : QStringLiteral("show"), path,
+                              QStringLiteral("--password-stdin")};
+        if (index >= 0)
+            arguments.insert(2, QString::number(index));
+        return Run(arguments, password + '\n');
+    }
+
     QJsonObject Export(const QString &path, const QByteArray &password)
     {
         const Result result = Run({QStringLiteral("export"), path, QStringLiteral("--password-stdin")}, password + '\n');
@@ -114,12 +124,11 @@ private Q_SLOTS:
     void listAndShow()
     {
         const QString path = Copy(QStringLiteral("basic.dat"));
-        const Result list = Run({QStringLiteral("list"), path, QStringLiteral("--password-stdin")}, "kestrel-42\n");
+        const Result list = ListOrShow(path, "kestrel-42");
         QCOMPARE(list.status, 0);
         QCOMPARE(list.out, QByteArray("0\tWebmail\n1\tOnline banking\n2\tHome router\n"));
 
-        const Result show =
-            Run({QStringLiteral("show"), path, QStringLiteral("1"), QStringLiteral("--password-stdin")}, "kestrel-42\n");
+        const Result show = ListOrShow(path, "kestrel-42", 1);
         QCOMPARE(show.status, 0);
         QVERIFY(show.out.contains("Password: pa55-w0rd\n"));
         QVERIFY(show.out.contains("Expiry day: 37894 (2003-09-30)\n"));
@@ -134,11 +143,9 @@ private Q_SLOTS:
                             .Encrypt(DatafileMarker() + "\r\nVersion:2.5\r\nevil\x1b]0;owned\x07\x1b[2J\r\n"
                                                         "u\x9d\r\np\tq\r\n \r\n-1\r\nFALSE\r\n3\r\n1\r\na\x1b" "b\r\n",
                                      "pw"));
-        const Result list = Run({QStringLiteral("list"), path, QStringLiteral("--password-stdin")}, "pw\n");
-        QCOMPARE(list.out, QByteArray("0\tevil\\x1b]0;owned\\x07\\x1b[2J\n"));
+        QCOMPARE(ListOrShow(path, "pw").out, QByteArray("0\tevil\\x1b]0;owned\\x07\\x1b[2J\n"));
 
-        const Result show =
-            Run({QStringLiteral("show"), path, QStringLiteral("0"), QStringLiteral("--password-stdin")}, "pw\n");
+        const Result show = ListOrShow(path, "pw", 0);
         QCOMPARE(show.status, 0);
         QVERIFY(show.out.contains("User name: u\\x9d\n"));
         QVERIFY(show.out.contains("Password: p\tq\n"));
