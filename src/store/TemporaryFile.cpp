@@ -5,6 +5,7 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -39,14 +40,11 @@ bool IsTemporaryNameOf(const QString &targetName, QStringView name)
     return std::all_of(random.begin(), random.end(), [](QChar c) { return kAlphabet.contains(c); });
 }
 
-// A save locks its temporary file before it writes a byte, so a file with content that no
-// one holds was left by a save that was killed. An empty one may be about to be locked.
+// A temporary file that no save holds was left by a save that was killed.
 void RemoveIfAbandoned(const QString &path)
 {
 #ifdef Q_OS_WIN
-    // Windows deletes no file another program holds open.
-    if (QFileInfo(path).size() > 0)
-        QFile::remove(path);
+    QFile::remove(path); // Windows deletes no file another program holds open
 #else
     const QByteArray name = QFile::encodeName(path);
     const int descriptor = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
@@ -55,8 +53,7 @@ void RemoveIfAbandoned(const QString &path)
     struct stat opened = {};
     struct stat named = {};
     // Only our own files, and only the one that was locked: the name may have moved on.
-    if (::fstat(descriptor, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_size > 0
-        && opened.st_uid == ::geteuid() && ::flock(descriptor, LOCK_EX | LOCK_NB) == 0
+    if (::fstat(descriptor, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == ::geteuid() && ::flock(descriptor, LOCK_EX | LOCK_NB) == 0
         && ::lstat(name.constData(), &named) == 0 && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino)
         ::unlink(name.constData());
     ::close(descriptor);
@@ -85,12 +82,12 @@ bool TemporaryFile::Create(QString *error)
         m_file.setFileName(m_target + QLatin1Char('.') + RandomPart() + kSuffix);
         if (m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered,
                         QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-            m_created = true;
-#ifndef Q_OS_WIN
-            // Without locks (some network folders) a concurrent save cannot remove it either.
-            ::flock(m_file.handle(), LOCK_EX | LOCK_NB);
-#endif
-            return true;
+            if (LockAsOurs()) {
+                m_created = true;
+                return true;
+            }
+            m_file.close(); // another save took it for abandoned, and removes it
+            continue;
         }
         const QFileInfo taken(m_file.fileName());
         if (!taken.exists() && !taken.isSymLink()) {
@@ -100,6 +97,23 @@ bool TemporaryFile::Create(QString *error)
     }
     *error = QStringLiteral("No unused name for a temporary file was found beside \"%1\".").arg(m_target);
     return false;
+}
+
+// Between creating the file and locking it, another save may find it unlocked and remove it.
+// Once it is locked under its name, no one else does.
+bool TemporaryFile::LockAsOurs()
+{
+#ifdef Q_OS_WIN
+    return true; // held open, it cannot be removed
+#else
+    const int descriptor = m_file.handle();
+    if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0)
+        return errno != EWOULDBLOCK; // without locks (some network folders) no one removes it either
+    struct stat opened = {};
+    struct stat named = {};
+    return ::fstat(descriptor, &opened) == 0 && ::lstat(QFile::encodeName(m_file.fileName()).constData(), &named) == 0
+        && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
+#endif
 }
 
 bool TemporaryFile::RenameOverTarget(QString *error)

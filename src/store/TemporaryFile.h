@@ -27,6 +27,8 @@ public:
     static void RemoveAbandoned(const QString &target);
 
 private:
+    bool LockAsOurs();
+
     QString m_target;
     QFile m_file;
     bool m_created = false;

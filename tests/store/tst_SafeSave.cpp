@@ -115,11 +115,12 @@ void SafeSaveTest::leftoversOfOtherSaves()
 #else
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("data.skx"));
-    const QString abandoned = path + QStringLiteral(".k1ll3d00.tmp");
+    // Killed while writing, or before the first byte.
+    const QStringList abandoned{path + QStringLiteral(".k1ll3d00.tmp"), path + QStringLiteral(".empty000.tmp")};
     const QString held = path + QStringLiteral(".w0rk1ng0.tmp");
-    const QStringList untouched{path + QStringLiteral(".tmp"), path + QStringLiteral(".empty000.tmp"),
-                                path + QStringLiteral(".NotOurs0.tmp"), dir.filePath(QStringLiteral("other.skx.a0000000.tmp"))};
-    for (const QString &name : untouched + QStringList{abandoned, held})
+    const QStringList untouched{path + QStringLiteral(".tmp"), path + QStringLiteral(".NotOurs0.tmp"),
+                                dir.filePath(QStringLiteral("other.skx.a0000000.tmp"))};
+    for (const QString &name : untouched + abandoned + QStringList{held})
         WriteBytes(name, name.endsWith(QLatin1String("empty000.tmp")) ? QByteArray() : QByteArray("content"));
     QFile::setPermissions(path + QStringLiteral(".tmp"), QFileDevice::ReadOwner | QFileDevice::WriteOwner
                                                              | QFileDevice::ReadOther | QFileDevice::WriteOther);
@@ -134,7 +135,8 @@ void SafeSaveTest::leftoversOfOtherSaves()
 
     QVERIFY(IsOwnerOnly(path));
     QCOMPARE(PasswordDataHolder(path, kPassword, DatafileMarker(), false).GetCount(), 1);
-    QVERIFY(!QFile::exists(abandoned));
+    for (const QString &name : abandoned)
+        QVERIFY2(!QFile::exists(name), qPrintable(name));
     QCOMPARE(ReadBytes(held), QByteArray("content"));
     for (const QString &name : untouched)
         QVERIFY2(QFile::exists(name), qPrintable(name));
