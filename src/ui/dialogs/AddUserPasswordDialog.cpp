@@ -2,15 +2,14 @@
 
 #include "platform/MessageBoxes.h"
 #include "platform/WindowPlacement.h"
-#include "store/Windows1252.h"
 #include "store/ExpiryDay.h"
+#include "store/StorableText.h"
 #include "ui/common/EnterPressesButton.h"
 #include "ui/common/LinkedInfoTextBox.h"
 #include "ui/common/PasswordFont.h"
 #include "ui/dialogs/UpdatingThread.h"
 #include "ui_AddUserPasswordDialog.h"
 
-#include <QByteArray>
 #include <QHideEvent>
 #include <QLocale>
 #include <QShowEvent>
@@ -40,25 +39,6 @@ public:
         return Acceptable;
     }
 };
-
-// Where the first character that Windows-1252 cannot hold starts, or -1 when all fit.
-qsizetype FirstUnstorable(const QString &text)
-{
-    QByteArray bytes;
-    if (Windows1252::Encode(text, &bytes))
-        return -1;
-    // The shortest failing prefix ends with it; huge info texts are searched by halves.
-    qsizetype fitting = 0;
-    qsizetype failing = text.size();
-    while (failing - fitting > 1) {
-        const qsizetype middle = fitting + (failing - fitting) / 2;
-        if (Windows1252::Encode(QStringView(text).left(middle), &bytes))
-            fitting = middle;
-        else
-            failing = middle;
-    }
-    return failing - 1;
-}
 
 // Units the character at `position` takes: two for one outside the basic plane.
 int CharacterLength(const QString &text, qsizetype position)
@@ -261,7 +241,7 @@ bool TAddDialog::RefuseUnstorableText()
 {
     for (QLineEdit *edit : {m_ui->DescriptionEdit, m_ui->UserNameEdit, m_ui->PasswordEdit}) {
         const QString text = edit->text();
-        const qsizetype position = FirstUnstorable(text);
+        const qsizetype position = StorableText::FirstUnstorable(text, StorableText::Field::SingleLine);
         if (position < 0)
             continue;
         edit->setSelection(int(position), CharacterLength(text, position));
@@ -272,7 +252,7 @@ bool TAddDialog::RefuseUnstorableText()
 
     LinkedInfoTextBox *box = m_ui->InfoRichEdit;
     const QString info = box->GetInfoText();
-    const qsizetype position = FirstUnstorable(info);
+    const qsizetype position = StorableText::FirstUnstorable(info, StorableText::Field::InfoText);
     if (position < 0)
         return false;
     QTextCursor cursor(box->document());

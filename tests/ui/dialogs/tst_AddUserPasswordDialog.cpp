@@ -419,6 +419,10 @@ void TestAddUserPasswordDialog::refusesUnstorableText_data()
     QTest::newRow("description") << "DescriptionEdit" << QStringLiteral("Bank ✓ ok") << QStringLiteral("✓");
     QTest::newRow("user name: emoji") << "UserNameEdit" << QStringLiteral("jane😀") << QStringLiteral("😀");
     QTest::newRow("password") << "PasswordEdit" << QStringLiteral("pa€ssωrd") << QStringLiteral("ω");
+    QTest::newRow("password: a pasted zero character")
+        << "PasswordEdit" << QStringLiteral("pa\tss") + QChar(0) + QStringLiteral("word") << QString(QChar(0));
+    QTest::newRow("info text: an escape character")
+        << "InfoRichEdit" << QStringLiteral("tab\tand lines\nfine, then \x1b[2J") << QStringLiteral("\x1b");
     QString huge;
     for (int i = 0; i < 20000; ++i)
         huge += QStringLiteral("www.example%1.com line\n").arg(i);
