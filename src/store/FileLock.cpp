@@ -1,5 +1,7 @@
 #include "store/FileLock.h"
 
+#include "store/SafeFile.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -118,7 +120,7 @@ std::optional<FileLock> FileLock::Acquire(const QString &path, QString *error, s
         }
         FileLock lock(descriptor);
         if (!IsRegularFile(descriptor)) {
-            SetError(error, QStringLiteral("This is not a regular file."));
+            SetError(error, SafeFile::kNotAFile);
             return std::nullopt;
         }
         if (TryLock(descriptor) == Attempt::Locked) {

@@ -68,6 +68,7 @@ void PasswordDataHolder::ReportLoadError(const FileError &error, const QString &
 void PasswordDataHolder::Load(const QString &path, StoreNotifier *notifier, Access access)
 {
     QByteArray plain;
+    bool readAsItStands = true;
     QString readError;
     const auto decrypted = m_fileManager->DecryptFile(path, m_password, &plain, &readError);
     if (decrypted == FileManager::DecryptResult::CannotRead)
@@ -76,13 +77,17 @@ void PasswordDataHolder::Load(const QString &path, StoreNotifier *notifier, Acce
     try {
         if (decrypted == FileManager::DecryptResult::WrongPassword)
             throw FileError(FileError::Kind::WrongPassword, QStringLiteral("Specified password incorrect!"));
-        Adopt(DatafileText::Parse(std::move(plain), m_fileManager->HeaderText()));
+        ParsedDatafile parsed = DatafileText::Parse(std::move(plain), m_fileManager->HeaderText());
+        readAsItStands = !parsed.ignoredAfterZeroByte && parsed.entriesWithBreaksReplaced.empty();
+        Adopt(std::move(parsed));
     } catch (const FileError &error) {
         ReportLoadError(error, path, notifier);
         throw;
     }
 
-    if (m_layout == ParsedDatafile::Layout::Current || access == Access::ReadOnly)
+    // Rewriting a file whose text was not read as it stands would lose the difference before
+    // anyone could keep a copy; the first save converts it.
+    if (m_layout == ParsedDatafile::Layout::Current || access == Access::ReadOnly || !readAsItStands)
         return;
     PrepareConversion(path, notifier);
     QString writeError;

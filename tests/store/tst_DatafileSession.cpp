@@ -9,6 +9,7 @@
 #include "store/FileLock.h"
 #include "store/KeyMaterial.h"
 #include "store/PasswordDataHolder.h"
+#include "store/SafeFile.h"
 #include "store/StoreNotifier.h"
 
 #include <QDir>
@@ -187,7 +188,7 @@ private Q_SLOTS:
         QString error;
         QVERIFY(!FileLock::Acquire(dir.filePath(QStringLiteral("missing.skx")), &error));
         QVERIFY(!FileLock::Acquire(dir.path(), &error, std::chrono::milliseconds(0)));
-        QCOMPARE(error, QStringLiteral("This is not a regular file."));
+        QCOMPARE(error, SafeFile::kNotAFile);
     }
 
     void backupNeverTakesADamagedFile_data()

@@ -162,7 +162,7 @@ void FixtureTest::fixture()
         QVERIFY(holder.Save(copy, DatafileMarker()));
         QCOMPARE(ReadBytes(copy), original);
     }
-    QVERIFY(!QFile::exists(path + QStringLiteral(".tmp")));
+    QVERIFY(QDir(dir.path()).entryList({QStringLiteral("*.tmp")}, QDir::Files | QDir::Hidden).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(FixtureTest)
