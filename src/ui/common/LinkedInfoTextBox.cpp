@@ -18,6 +18,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <utility>
+
 namespace {
 
 // The document keeps paragraph and line separators; the info text knows only lines.
@@ -84,6 +86,7 @@ QString LinkedInfoTextBox::GetInfoText() const
 void LinkedInfoTextBox::ScanLinks()
 {
     LinkScanner::ScanLinks(GetInfoText(), m_links);
+    m_drawnSpans = LinkScanner::DrawnSpans(m_links);
     if (m_links.GetCount() > 0)
         m_linksFound = true;
     m_highlighted = true;
@@ -214,13 +217,12 @@ void LinkedInfoTextBox::HighlightLinksInView()
     const qsizetype textEnd = document()->characterCount() - 1;
     const QTextCharFormat format = LinkFormat();
     QList<ExtraSelection> highlights;
-    for (qsizetype i = 0; i < m_links.GetCount(); ++i) {
-        const LinkData *link = m_links.Get(i);
-        if (link->end < viewStart || link->start > viewEnd || link->end > textEnd)
+    for (const LinkScanner::Span &link : std::as_const(m_drawnSpans)) {
+        if (link.end < viewStart || link.start > viewEnd || link.end > textEnd)
             continue;
         QTextCursor span(document());
-        span.setPosition(int(link->start));
-        span.setPosition(int(link->end), QTextCursor::KeepAnchor);
+        span.setPosition(int(link.start));
+        span.setPosition(int(link.end), QTextCursor::KeepAnchor);
         highlights.append({span, format});
     }
     setExtraSelections(highlights);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/common/LinkDataHolder.h"
+#include "ui/common/LinkScanner.h"
 
 #include <QCursor>
 #include <QStringList>
@@ -92,6 +93,7 @@ private:
     void OpenLinkAt(int position);
 
     LinkDataHolder m_links;
+    QList<LinkScanner::Span> m_drawnSpans; // of m_links, overlaps joined
     bool m_linksFound = false;
     bool m_highlighted = false;
     Shell *m_shell;

@@ -75,6 +75,7 @@ private Q_SLOTS:
     void cleanup();
 
     void highlightsLinksOfEveryChange();
+    void overlappingLinksDrawAsOne();
     void resetRemovesHighlightButKeepsLinks();
     void highlightFollowsScrolling();
     void highlightingLeavesTextCaretAndUndoAlone();
@@ -125,12 +126,32 @@ void TestLinkedInfoTextBox::highlightsLinksOfEveryChange()
     m_box->ClearLinksFound();
     m_box->moveCursor(QTextCursor::End);
     QTest::keyClicks(m_box.get(), QStringLiteral(".uk www.b.c"));
-    QCOMPARE(HighlightedSpans(*m_box), (QList<QPair<int, int>>{{5, 20}, {52, 59}, {32, 51}}));
+    QCOMPARE(HighlightedSpans(*m_box), (QList<QPair<int, int>>{{5, 20}, {32, 51}, {52, 59}}));
     QVERIFY(m_box->IsLinksFound());
 
     m_box->SetInfoLines({QStringLiteral("no links")});
     QVERIFY(HighlightedSpans(*m_box).isEmpty());
     QCOMPARE(m_box->GetLinks().GetCount(), 0);
+}
+
+void TestLinkedInfoTextBox::overlappingLinksDrawAsOne()
+{
+    // Recorded twice, as "//www.example.com" and as the whole URL: drawn once, whole.
+    m_box->SetInfoLines({QStringLiteral("https://www.example.com")});
+    QCOMPARE(m_box->GetLinks().GetCount(), 2);
+    QCOMPARE(HighlightedSpans(*m_box), (QList<QPair<int, int>>{{0, 23}}));
+
+    // "https" is painted in link blue like the rest.
+    const QImage shown = m_box->viewport()->grab().toImage();
+    const QRect line = m_box->cursorRect(QTextCursor(m_box->document()));
+    const QRect scheme(QPoint(PointOnCharacter(*m_box, 0, 0).x(), line.top()),
+                       QPoint(PointOnCharacter(*m_box, 4, 1).x(), line.bottom()));
+    bool blue = false;
+    for (int y = scheme.top(); y <= scheme.bottom() && !blue; ++y) {
+        for (int x = scheme.left(); x < scheme.right() && !blue; ++x)
+            blue = shown.pixelColor(x, y) == kLinkBlue;
+    }
+    QVERIFY(blue);
 }
 
 void TestLinkedInfoTextBox::resetRemovesHighlightButKeepsLinks()
