@@ -104,10 +104,18 @@ int LinkedInfoTextBox::CharPosInRichEdit(const QPoint &viewportPoint) const
     // The nearest caret position lies left of the point's character when the point is on
     // that character's right half.
     const QTextCursor caret = cursorForPosition(viewportPoint);
+    const QRect caretRect = cursorRect(caret);
     QTextCursor lineStart = caret;
     lineStart.movePosition(QTextCursor::StartOfLine);
+    QTextCursor lineEnd = caret;
+    lineEnd.movePosition(QTextCursor::EndOfLine);
+    // The nearest caret position of a point beside or below the text is still a position: a
+    // click there must not count as a click on the character at the end of a line.
+    if (viewportPoint.y() < caretRect.top() || viewportPoint.y() > caretRect.bottom()
+        || viewportPoint.x() < cursorRect(lineStart).left() || viewportPoint.x() >= cursorRect(lineEnd).left())
+        return -1;
     const int position = caret.position();
-    if (position > lineStart.position() && viewportPoint.x() < cursorRect(caret).left())
+    if (position > lineStart.position() && viewportPoint.x() < caretRect.left())
         return position - 1;
     return position;
 }

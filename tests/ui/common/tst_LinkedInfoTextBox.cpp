@@ -81,6 +81,8 @@ private Q_SLOTS:
     void highlightingLeavesTextCaretAndUndoAlone();
     void hoverAndClickOnCharacters_data();
     void hoverAndClickOnCharacters();
+    void pointBesideTheTextIsNoLink_data();
+    void pointBesideTheTextIsNoLink();
     void clickOpensMailAndWholeUrl_data();
     void clickOpensMailAndWholeUrl();
     void onlyOneOpenPerLeftClick();
@@ -249,6 +251,34 @@ void TestLinkedInfoTextBox::hoverAndClickOnCharacters()
     QCOMPARE(ShowsHand(*m_box), hand);
     QTest::mouseClick(m_box->viewport(), Qt::LeftButton, {}, point);
     QCOMPARE(m_shell->Opened().count(), opens ? 1 : 0);
+}
+
+void TestLinkedInfoTextBox::pointBesideTheTextIsNoLink_data()
+{
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QPoint>("offset");
+
+    // "www.a.com\nGo www.example.com": offsets from the middle of the character at `position`.
+    QTest::newRow("right of a link ending a line") << 8 << QPoint(40, 0);
+    QTest::newRow("right of a link ending the text") << 27 << QPoint(40, 0);
+    QTest::newRow("below the last line") << 20 << QPoint(0, 40);
+}
+
+void TestLinkedInfoTextBox::pointBesideTheTextIsNoLink()
+{
+    QFETCH(int, position);
+    QFETCH(QPoint, offset);
+
+    m_box->setReadOnly(true);
+    m_box->SetInfoLines({QStringLiteral("www.a.com"), QStringLiteral("Go www.example.com")});
+    const QPoint point = PointOnCharacter(*m_box, position) + offset;
+    QVERIFY(m_box->viewport()->rect().contains(point));
+    QCOMPARE(m_box->CharPosInRichEdit(point), -1);
+
+    MoveMouse(*m_box, point);
+    QVERIFY(!ShowsHand(*m_box));
+    QTest::mouseClick(m_box->viewport(), Qt::LeftButton, {}, point);
+    QVERIFY(m_shell->Opened().isEmpty());
 }
 
 void TestLinkedInfoTextBox::clickOpensMailAndWholeUrl_data()
