@@ -34,7 +34,9 @@ public:
     // True when printing needs an output file name from the user.
     bool NeedsOutputFile() const { return !m_hasSystemPrinter; }
 
-    // Prints every entry; `outputFile` is used only when NeedsOutputFile().
+    // Prints every entry; `outputFile` is used only when NeedsOutputFile(). It is replaced,
+    // readable by its owner only, once the whole listing is written; the caller decides
+    // whether it may be (CheckOutputFile).
     bool Print(const PasswordDataHolder &entries, const PrintColumnSettings &columns,
                const QString &datafilePath, const QString &outputFile, QString *error);
 

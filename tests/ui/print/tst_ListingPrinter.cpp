@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPageSetupDialog>
 #include <QProcess>
@@ -48,6 +49,7 @@ private Q_SLOTS:
     void printsAnEmptyDatafileAsHeaderOnly();
     void printsLinesWiderThanThePage();
     void reportsAnOutputFileThatCannotBeWritten();
+    void replacesAnExistingFileWhole();
     void setupChangesThePageOfLaterRuns();
     void suggestsAPdfBesideTheDatafile();
 
@@ -144,6 +146,28 @@ void TestListingPrinter::reportsAnOutputFileThatCannotBeWritten()
     QVERIFY2(error.contains(QDir::toNativeSeparators(pdf)), qPrintable(error));
     QVERIFY2(error.contains(QStringLiteral("No such file or directory")), qPrintable(error));
     QVERIFY(!QFileInfo::exists(pdf));
+}
+
+void TestListingPrinter::replacesAnExistingFileWhole()
+{
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("listing.pdf"));
+    QFile old(pdf);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write(QByteArray(100000, 'x'));
+    old.close();
+    QVERIFY(old.setPermissions(old.permissions() | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+
+    ListingPrinter printer{QString()};
+    QString error;
+    QVERIFY2(printer.Print(PasswordDataHolder(), PrintColumnSettings{}, QStringLiteral("x.skx"), pdf, &error),
+             qPrintable(error));
+
+    QVERIFY(PdfText(pdf).contains(QStringLiteral("Datafile: x.skx, page #1")));
+    QCOMPARE(QFileInfo(pdf).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+             QFileDevice::Permissions());
+    // Nothing of the work is left beside it.
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("listing.pdf")});
 }
 
 void TestListingPrinter::setupChangesThePageOfLaterRuns()
