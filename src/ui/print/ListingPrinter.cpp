@@ -8,7 +8,6 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QPageSetupDialog>
-#include <QPrintDialog>
 #include <QPainter>
 #include <QPrinterInfo>
 #include <QTemporaryFile>
@@ -161,13 +160,9 @@ bool ListingPrinter::Print(const PasswordDataHolder &entries, const PrintColumnS
 
 bool ListingPrinter::Setup(QWidget *parent)
 {
-    if (m_hasSystemPrinter) {
-        QPrintDialog dialog(&m_printer, parent);
-        dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
-        dialog.setWindowTitle(QStringLiteral("Printer setup"));
-        return dialog.exec() == QDialog::Accepted;
-    }
+    // A page setup, never a print dialog: setting up prints nothing, so no button may say "Print".
     QPageSetupDialog dialog(&m_printer, parent);
+    dialog.setWindowTitle(QStringLiteral("Printer setup"));
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -40,7 +40,8 @@ public:
     bool Print(const PasswordDataHolder &entries, const PrintColumnSettings &columns,
                const QString &datafilePath, const QString &outputFile, QString *error);
 
-    // The page setup dialog on this printer; returns whether the user accepted it.
+    // The page setup dialog on this printer, with or without a system printer; returns
+    // whether the user accepted it.
     bool Setup(QWidget *parent);
 
     // A PDF file beside the datafile, named after it.

@@ -50,6 +50,7 @@ private Q_SLOTS:
     void printsLinesWiderThanThePage();
     void reportsAnOutputFileThatCannotBeWritten();
     void replacesAnExistingFileWhole();
+    void setupChangesThePageOfLaterRuns_data();
     void setupChangesThePageOfLaterRuns();
     void suggestsAPdfBesideTheDatafile();
 
@@ -170,23 +171,35 @@ void TestListingPrinter::replacesAnExistingFileWhole()
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("listing.pdf")});
 }
 
+void TestListingPrinter::setupChangesThePageOfLaterRuns_data()
+{
+    QTest::addColumn<QString>("systemPrinter");
+    QTest::newRow("no system printer") << QString();
+    // A page setup, never a print dialog whose button prints nothing.
+    QTest::newRow("a system printer") << QStringLiteral("Office printer");
+}
+
 void TestListingPrinter::setupChangesThePageOfLaterRuns()
 {
-    ListingPrinter printer{QString()};
+    QFETCH(QString, systemPrinter);
+    ListingPrinter printer{systemPrinter};
     QCOMPARE(printer.Printer().pageLayout().orientation(), QPageLayout::Landscape);
 
     QString shown;
-    QTimer::singleShot(0, this, [&shown] {
+    QString title;
+    QTimer::singleShot(0, this, [&shown, &title] {
         QWidget *dialog = QApplication::activeModalWidget();
         if (!dialog)
             return;
         shown = QString::fromLatin1(dialog->metaObject()->className());
+        title = dialog->windowTitle();
         if (auto *portrait = dialog->findChild<QRadioButton *>(QStringLiteral("portrait")))
             portrait->click();
         qobject_cast<QDialog *>(dialog)->accept();
     });
     QVERIFY(printer.Setup(nullptr));
     QCOMPARE(shown, QStringLiteral("QPageSetupDialog"));
+    QCOMPARE(title, QStringLiteral("Printer setup"));
     QCOMPARE(printer.Printer().pageLayout().orientation(), QPageLayout::Portrait);
 }
 
