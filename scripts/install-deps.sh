@@ -7,6 +7,7 @@ packages=(
     qt6-base-dev qt6-svg-dev libgl-dev
     libx11-dev libxtst-dev libx11-xcb-dev libxcb1-dev
     xvfb xauth fluxbox
+    dbus
     poppler-utils
     clang libclang-rt-dev
     libbenchmark-dev
