@@ -14,6 +14,7 @@
 #include "ui/dialogs/OptionsCommand.h"
 #include "ui/dialogs/PasswordGenerator.h"
 #include "ui/print/ListingPrinter.h"
+#include "ui/main/ClearingClipboard.h"
 
 #include <QFileInfo>
 
@@ -24,7 +25,7 @@ void TMain::FindEntryButtonClick()
 
 void TMain::GeneratepasswordMenuClick()
 {
-    TGenPwdDlg dialog(this, PasswordGenerator().Generate(), m_services.clipboard);
+    TGenPwdDlg dialog(this, PasswordGenerator().Generate(), *m_clipboard);
     dialog.exec();
 }
 

@@ -8,6 +8,7 @@
 #include "settings/SettingsTable.h"
 #include "settings/TypedSettings.h"
 #include "ui/dialogs/ApplicationHotkeys.h"
+#include "ui/main/ClearingClipboard.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -63,6 +64,7 @@ bool TMain::IsMinimized() const
 
 void TMain::MinimizeWindow()
 {
+    m_clipboard->ClearOwnText();
     // A dialog open over the window goes with it, so no password stays on screen. It is
     // iconified, not hidden: hiding would end it as if the user had cancelled.
     for (QWidget *widget : QApplication::topLevelWidgets()) {
