@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test:
-# window tests headless, X11 tests under Xvfb, then the loader fuzzer for a bounded time.
+# window tests headless, X11 tests under Xvfb, then the fuzzers for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
