@@ -1,19 +1,42 @@
 #include "PrivateBus.h"
 
+#include <QFile>
 #include <QStringList>
 
 namespace {
 
 constexpr int kStartTimeoutMs = 10000;
 
+const QByteArray kConfiguration = R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir=@FOLDER@</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+)";
+
 }
 
 PrivateBus::PrivateBus()
 {
+    const QString configuration = m_folder.filePath(QStringLiteral("bus.conf"));
+    const QByteArray text = QByteArray(kConfiguration).replace("@FOLDER@", QFile::encodeName(m_folder.path()));
+    QFile file(configuration);
+    if (!m_folder.isValid() || !file.open(QIODevice::WriteOnly) || file.write(text) != text.size()) {
+        m_error = QStringLiteral("cannot write ") + configuration;
+        return;
+    }
+    file.close();
     m_daemon.setProcessChannelMode(QProcess::SeparateChannels);
     m_daemon.start(QStringLiteral("dbus-daemon"),
-                   {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
-                    QStringLiteral("--print-address=1")});
+                   {QStringLiteral("--config-file=") + configuration, QStringLiteral("--nofork"),
+                    QStringLiteral("--nopidfile"), QStringLiteral("--print-address=1")});
     if (!m_daemon.waitForStarted(kStartTimeoutMs)) {
         m_error = QStringLiteral("dbus-daemon does not start: ") + m_daemon.errorString();
         return;

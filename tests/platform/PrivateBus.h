@@ -2,9 +2,11 @@
 
 #include <QProcess>
 #include <QString>
+#include <QTemporaryDir>
 
-// A D-Bus daemon of the test's own, with the session bus configuration (anyone may own any
-// name). Ended by its process id with the object.
+// A D-Bus daemon of the test's own, where anyone may own any name and send anything. It starts
+// no services: a program under test finds only what the test offers (no accessibility bus, for
+// one, to slow it down). Ended by its process id with the object.
 class PrivateBus
 {
 public:
@@ -18,6 +20,7 @@ public:
     QString Error() const { return m_error; }
 
 private:
+    QTemporaryDir m_folder;
     QProcess m_daemon;
     QString m_address;
     QString m_error;
