@@ -1,16 +1,18 @@
 #include "ui/dialogs/AddUserPasswordDialog.h"
 
 #include "platform/MessageBoxes.h"
+#include "platform/WindowPlacement.h"
 #include "store/Windows1252.h"
 #include "store/ExpiryDay.h"
+#include "ui/common/EnterPressesButton.h"
 #include "ui/common/LinkedInfoTextBox.h"
+#include "ui/common/PasswordFont.h"
 #include "ui/dialogs/UpdatingThread.h"
 #include "ui_AddUserPasswordDialog.h"
 
 #include <QByteArray>
 #include <QHideEvent>
 #include <QLocale>
-#include <QScreen>
 #include <QShowEvent>
 #include <QTextCursor>
 #include <QValidator>
@@ -92,15 +94,18 @@ TAddDialog::TAddDialog(QWidget *owner, const QString &caption, bool editMode, Sh
 
     for (QLineEdit *edit : {m_ui->DescriptionEdit, m_ui->UserNameEdit, m_ui->PasswordEdit})
         edit->setValidator(new SingleLine(edit));
+    ShowInPasswordFont(*m_ui->PasswordEdit);
     m_ui->InfoRichEdit->SetShell(shell);
     m_ui->InfoRichEdit->SetCopyMode(LinkedInfoTextBox::CopyMode::Standard);
 
-    // Only Save answers Enter: in add mode Enter must not close the editor half filled in.
+    // Only Save answers Enter in a field: in add mode Enter must not close the editor half
+    // filled in. A focused button still answers it, as everywhere.
     m_ui->AddButton->setVisible(!editMode);
     m_ui->SaveButton->setVisible(editMode);
     m_ui->SaveButton->setDefault(editMode);
     for (QPushButton *button : {m_ui->AddButton, m_ui->SaveButton, m_ui->CancelButton, m_ui->GeneratePasswordButton})
         button->setAutoDefault(false);
+    LetEnterPressFocusedButton(*this);
 
     QDateEdit *picker = m_ui->ExpiryDatePicker;
     picker->setDisplayFormat(picker->locale().dateFormat(QLocale::ShortFormat));
@@ -115,7 +120,7 @@ TAddDialog::TAddDialog(QWidget *owner, const QString &caption, bool editMode, Sh
 
     SetUseExpiryDate(false);
     SetReferenceDate(today.addDays(kDefaultExpiryDays));
-    CentreOnScreen();
+    WindowPlacement::CentreOnScreen(*this);
 }
 
 TAddDialog::~TAddDialog() = default;
@@ -290,11 +295,4 @@ bool TAddDialog::RefuseUnstorableText()
     box->setFocus();
     ShowUnstorable(this);
     return true;
-}
-
-// Centred on the screen rather than on the owner, which may be hidden in the tray.
-void TAddDialog::CentreOnScreen()
-{
-    const QRect area = screen()->geometry();
-    move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
 }

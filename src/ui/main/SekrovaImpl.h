@@ -4,10 +4,10 @@
 #include "ui/common/FoundEntriesHost.h"
 #include "ui/main/MainWindowServices.h"
 #include "ui/main/RecentFiles.h"
+#include "ui/main/WindowLock.h"
 
 #include <QList>
 #include <QMainWindow>
-#include <QPointer>
 #include <QString>
 
 #include <memory>
@@ -132,6 +132,9 @@ private:
     void PlaceWindow();
     void ConnectCommands();
     void BuildTrayIcon();
+    void Conceal();
+    void BroughtBackWhileLocked();
+    bool RelockAsks() const;
     void BuildLocking();
     void DesktopLocked();
     bool EditorHoldsInput() const;
@@ -166,7 +169,7 @@ private:
     bool m_restoring = false;
     bool m_ending = false;
     QSystemTrayIcon *m_trayIcon = nullptr;
-    QList<QPointer<QWidget>> m_dialogsMinimizedWithWindow;
+    WindowLock m_lock;
     std::unique_ptr<ListingPrinter> m_listingPrinter;
     // Started last at start-up; stopped first when the window goes.
     std::unique_ptr<ExpirySupervisor> m_expirySupervisor;
