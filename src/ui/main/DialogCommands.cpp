@@ -8,6 +8,7 @@
 #include "ui/dialogs/HelpWindow.h"
 #include "ui/dialogs/OptionsCommand.h"
 #include "ui/dialogs/PasswordGenerator.h"
+#include "ui/main/ClearingClipboard.h"
 
 void TMain::FindEntryButtonClick()
 {
@@ -16,7 +17,7 @@ void TMain::FindEntryButtonClick()
 
 void TMain::GeneratepasswordMenuClick()
 {
-    TGenPwdDlg dialog(this, PasswordGenerator().Generate(), m_services.clipboard);
+    TGenPwdDlg dialog(this, PasswordGenerator().Generate(), *m_clipboard);
     dialog.exec();
 }
 
