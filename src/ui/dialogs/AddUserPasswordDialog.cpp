@@ -142,6 +142,17 @@ bool TAddDialog::IsExpiryDateChanged() const
     return GetExpiryDate() != m_referenceDate;
 }
 
+bool TAddDialog::HasUnsavedInput() const
+{
+    return m_shownFields && CurrentFields() != *m_shownFields;
+}
+
+TAddDialog::Fields TAddDialog::CurrentFields() const
+{
+    return {GetDescriptionText(), GetUserNameText(), GetPasswordText(), m_ui->InfoRichEdit->GetInfoText(),
+            IsUseExpiryDate(), GetExpiryDate()};
+}
+
 QString TAddDialog::GetDescriptionText() const
 {
     return m_ui->DescriptionEdit->text();
@@ -188,6 +199,8 @@ void TAddDialog::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (event->spontaneous() || m_ticker)
         return;
+    if (!m_shownFields)
+        m_shownFields = CurrentFields();
     m_ticker = std::make_unique<UpdateThread>(true, std::make_unique<UpdatingThread>(*this), m_tickInterval);
     m_ticker->SetPriority(QThread::LowestPriority);
     m_ticker->Start();

@@ -12,6 +12,7 @@ class Clock;
 class GlobalHotkeys;
 class KeystrokeSender;
 class RegistryManager;
+class SessionLockSignals;
 class Shell;
 
 // What the main window needs from outside: the settings and the desktop services, given by
@@ -31,4 +32,7 @@ struct MainWindowServices
     AutostartEntry autostart = {};
     // How long the daily expiry check sleeps; empty: until 09:00 of the next day by `clock`.
     ExpirySupervisor::WaitSource expiryWait = {};
+    // Where the desktop tells that the session locked or the machine goes to sleep; none: it
+    // never tells. Must outlive the window.
+    SessionLockSignals *sessionLock = nullptr;
 };

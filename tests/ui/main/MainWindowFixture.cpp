@@ -14,7 +14,7 @@ MainWindowFixture::MainWindowFixture(ExpirySupervisor::WaitSource expiryWait)
                                                           m_clock, m_folder.path(),
                                                           AutostartEntry(m_folder.filePath(QStringLiteral("autostart")),
                                                                          QStringLiteral("/usr/bin/sekrova")),
-                                                          std::move(expiryWait)}))
+                                                          std::move(expiryWait), &m_sessionLock}))
 {
     MessageBoxes::Testing::Reset();
     FileDialogs::Testing::Reset();
