@@ -56,6 +56,8 @@ constexpr std::array Table{
     SettingInfo{LockAfterIdleMinutesEntry, K::Number, QLatin1StringView{"0"}, QLatin1StringView{"0"},
                 Repaired, 0, MaximumIdleMinutes},
     SettingInfo{LockOnScreenLockEntry, K::Flag, True, True, Repaired},
+    // The datafiles whose owner chose to keep the legacy protection, one full path a line.
+    SettingInfo{KeepLegacyFilesEntry, K::Path, None, None, Kept},
 };
 
 // Stands in for a name outside the table, so that a release build reads it as plain text.

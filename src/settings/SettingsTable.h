@@ -29,6 +29,7 @@ inline constexpr QLatin1StringView InstallationDirectory{"InstallationDirectory"
 inline constexpr QLatin1StringView ClipboardClearSecondsEntry{"ClipboardClearSecondsEntry"};
 inline constexpr QLatin1StringView LockAfterIdleMinutesEntry{"LockAfterIdleMinutesEntry"};
 inline constexpr QLatin1StringView LockOnScreenLockEntry{"LockOnScreenLockEntry"};
+inline constexpr QLatin1StringView KeepLegacyFilesEntry{"KeepLegacyFilesEntry"};
 }
 
 // The texts that flags are stored as; readers compare them exactly, letter case included.

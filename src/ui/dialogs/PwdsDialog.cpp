@@ -5,6 +5,7 @@
 #include "ui/dialogs/PwdsDialogLayout.h"
 #include "ui_PwdsDialog.h"
 
+#include <QCheckBox>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QStyle>
@@ -42,6 +43,7 @@ TPasswordsDialog::TPasswordsDialog(QWidget *owner, const QString &header, const 
     ui->setupUi(this);
     ui->OkButton->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
     ui->CancelButton->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    ui->StrongCheckBox->hide(); // only the change of password offers the choice
     for (QLineEdit *edit : {ui->PasswordOneEdit, ui->PasswordTwoEdit, ui->PasswordThreeEdit})
         edit->setValidator(new LengthLimit(MaxPasswordLength, edit));
 
@@ -73,6 +75,26 @@ void TPasswordsDialog::ClearPasswords()
     ui->PasswordOneEdit->clear();
     ui->PasswordTwoEdit->clear();
     ui->PasswordThreeEdit->clear();
+}
+
+void TPasswordsDialog::OfferProtectionChoice(bool strong)
+{
+    constexpr int gap = 8;
+    QCheckBox *box = ui->StrongCheckBox;
+    box->setChecked(strong);
+    box->adjustSize();
+    box->move(box->x(), ui->OkButton->y());
+    box->show();
+    const int shift = box->height() + gap;
+    ui->OkButton->move(ui->OkButton->x(), ui->OkButton->y() + shift);
+    ui->CancelButton->move(ui->CancelButton->x(), ui->CancelButton->y() + shift);
+    setFixedSize(qMax(width(), box->x() + box->width() + gap), height() + shift);
+    WindowPlacement::KeepOnScreen(*this);
+}
+
+bool TPasswordsDialog::StrongChosen() const
+{
+    return ui->StrongCheckBox->isChecked();
 }
 
 void TPasswordsDialog::LayOut(const QString &header, const QString &firstLabel, const QString &secondLabel,

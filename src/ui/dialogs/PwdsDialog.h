@@ -34,6 +34,10 @@ public:
     QString PasswordThree() const;
     void ClearPasswords();
 
+    // Shows StrongCheckBox below the fields, ticked for a strong datafile.
+    void OfferProtectionChoice(bool strong);
+    bool StrongChosen() const;
+
 protected:
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;

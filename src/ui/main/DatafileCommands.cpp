@@ -10,8 +10,8 @@
 #include "settings/TypedSettings.h"
 #include "store/DatafileSession.h"
 #include "store/KeyMaterial.h"
-#include "store/Windows1252.h"
 #include "ui/dialogs/PwdsDialog.h"
+#include "ui/main/BusyWork.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -56,9 +56,9 @@ void TMain::FileNewDatabaseMenuClick()
     if (QFileInfo::exists(path) && !ConfirmOverwrite(this, path))
         return;
 
-    QByteArray password;
     bool confirmed = false;
-    if (!AskNewPassword(path, &password, &confirmed)) {
+    const std::optional<KeyMaterial> key = AskNewPassword(path, &confirmed);
+    if (!key) {
         Warn(this, QStringLiteral("No password!"),
              QStringLiteral("Can not open a new datafile without a valid password.") + kCrLf + kCrLf
                  + QStringLiteral("No datafile will be created.") + kCrLf);
@@ -66,7 +66,7 @@ void TMain::FileNewDatabaseMenuClick()
     }
 
     // The new datafile is written before the open one is let go.
-    DatafileSession::OpenResult created = DatafileSession::Create(path, KeyMaterial::ForLegacyPassword(password));
+    DatafileSession::OpenResult created = DatafileSession::Create(path, *key);
     if (!created.session) {
         Warn(this, QStringLiteral("Datafile not created!"),
              QStringLiteral("The datafile could not be created:") + kCrLf + QLatin1Char('"') + path
@@ -135,15 +135,21 @@ void TMain::ChangePasswordMenuClick()
 {
     if (!m_session)
         return;
+    const bool strong = m_session->Key().GetProtection() == KeyMaterial::Protection::Strong;
     TPasswordsDialog dialog(this,
                             QStringLiteral("To change the password you will have to specify") + kCrLf
-                                + QStringLiteral("the current password."),
+                                + QStringLiteral("the current password.") + kCrLf + kCrLf
+                                + (strong ? QStringLiteral("The datafile has strong encryption.")
+                                          : QStringLiteral("The datafile has the legacy encryption.")),
                             QStringLiteral("Enter current password:"), QStringLiteral("Enter new password:"),
                             QStringLiteral("Repeat new password:"));
+    dialog.OfferProtectionChoice(strong);
     if (dialog.exec() != QDialog::Accepted || !dialog.WasConfirmed())
         return;
 
-    if (!m_session->Key().IsMadeFrom(dialog.PasswordOne())) {
+    const KeyMaterial held = m_session->Key();
+    const QString current = dialog.PasswordOne();
+    if (!RunWhileBusy([&held, &current] { return held.IsMadeFrom(current); })) {
         Warn(this, QStringLiteral("Password incorrect!"),
              QStringLiteral("Specified password incorrect!") + kCrLf + QStringLiteral("Password will NOT be changed."));
         return;
@@ -153,24 +159,35 @@ void TMain::ChangePasswordMenuClick()
              QStringLiteral("Mismatch of repeated password!") + kCrLf + QStringLiteral("Password will NOT be changed."));
         return;
     }
-    QByteArray replacement;
+    const KeyMaterial::Protection protection =
+        dialog.StrongChosen() ? KeyMaterial::Protection::Strong : KeyMaterial::Protection::Legacy;
+    const QString typed = dialog.PasswordTwo();
     QString error;
-    if (!Windows1252::Encode(dialog.PasswordTwo(), &replacement, &error)) {
+    const std::optional<KeyMaterial> key =
+        RunWhileBusy([&typed, protection, &error] { return KeyMaterial::ForNewPassword(typed, protection, &error); });
+    if (!key) {
         Warn(this, QStringLiteral("Password not usable!"), error + kCrLf + QStringLiteral("Password will NOT be changed."));
         return;
     }
-    const DatafileSession::WriteResult result = m_session->ChangeKey(KeyMaterial::ForLegacyPassword(replacement));
-    if (result.status == DatafileSession::WriteResult::Status::ChangedOutside) {
-        ReloadChangedDatafile(true);
+    if (!RekeyDatafile(*key, QStringLiteral("Password will NOT be changed.")))
         return;
-    }
-    if (!result.Ok()) {
-        Warn(this, QStringLiteral("Datafile not written!"),
-             result.error + kCrLf + QStringLiteral("Password will NOT be changed."));
-        return;
-    }
     MessageBoxes::Show(QStringLiteral("Password's changed!"), QStringLiteral("Password has been changed!") + kCrLf,
                        MessageBoxes::Icon::Information, MessageBoxes::Buttons::Ok, this);
+}
+
+bool TMain::RekeyDatafile(const KeyMaterial &key, const QString &notChanged)
+{
+    const DatafileSession::WriteResult result = m_session->ChangeKey(key);
+    if (result.status == DatafileSession::WriteResult::Status::ChangedOutside) {
+        ReloadChangedDatafile(true);
+        return false;
+    }
+    if (!result.Ok()) {
+        Warn(this, QStringLiteral("Datafile not written!"), result.error + kCrLf + notChanged);
+        return false;
+    }
+    m_datafilePanel->setText(DatafileName());
+    return true;
 }
 
 void TMain::FileExitMenuClick()

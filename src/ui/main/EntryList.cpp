@@ -4,6 +4,7 @@
 #include "ui_TMain.h"
 
 #include "settings/RegistryManager.h"
+#include "store/DatafileSession.h"
 #include "store/PasswordDataHolder.h"
 #include "store/Windows1252.h"
 #include "ui/main/CommandStates.h"
@@ -31,7 +32,11 @@ int TMain::SelectionIndex() const
 
 QString TMain::DatafileName() const
 {
-    return QFileInfo(m_datafilePath).fileName();
+    const QString name = QFileInfo(m_datafilePath).fileName();
+    if (!m_session)
+        return name;
+    const bool strong = m_session->Key().GetProtection() == KeyMaterial::Protection::Strong;
+    return name + (strong ? QStringLiteral(" \u2014 strong") : QStringLiteral(" \u2014 legacy"));
 }
 
 void TMain::FillEntryList(int index, const PasswordDataHolder &holder)

@@ -35,4 +35,7 @@ struct MainWindowServices
     // Where the desktop tells that the session locked or the machine goes to sleep; none: it
     // never tells. Must outlive the window.
     SessionLockSignals *sessionLock = nullptr;
+    // Whether opening a legacy datafile offers to protect it with strong encryption. Tests
+    // about anything else turn it off, as a user who declined it for every file would.
+    bool offerStrongProtection = true;
 };

@@ -5,11 +5,14 @@
 #include "ui/main/RecentFiles.h"
 #include "ui/main/WindowLock.h"
 
+#include "store/KeyMaterial.h"
+
 #include <QList>
 #include <QMainWindow>
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class ClearingClipboard;
 class DatafileSession;
@@ -117,6 +120,7 @@ public:
 
 private:
     int SelectionIndex() const;
+    // The datafile's name and its protection, for the status bar.
     QString DatafileName() const;
     void SetEnabled(const QString &control, bool enabled);
     void BuildStatusBar();
@@ -129,12 +133,18 @@ private:
 
     PasswordDataHolder *EditableEntries();
     bool SaveEntries();
-    bool AskPassword(const QString &prompt, QByteArray *password, bool terminateOnFailure,
+    // `key`: what the password opens, the held key itself for the re-lock.
+    bool AskPassword(const QString &prompt, std::optional<KeyMaterial> *key, bool terminateOnFailure,
                      PasswordCheck check = PasswordCheck::AgainstFile);
-    bool IsRightPassword(const QString &typed, PasswordCheck check, QByteArray *password) const;
-    bool FirstRun(QByteArray *password, bool *createNew);
-    bool AskNewPassword(const QString &path, QByteArray *password, bool *confirmed);
-    bool LoadDatafile(const QString &path, const QByteArray &password, bool createNew);
+    std::optional<KeyMaterial> UnlockWith(const QString &typed, PasswordCheck check) const;
+    bool FirstRun(std::optional<KeyMaterial> *key, bool *createNew);
+    // The key of a new, strong datafile.
+    std::optional<KeyMaterial> AskNewPassword(const QString &path, bool *confirmed);
+    bool LoadDatafile(const QString &path, const KeyMaterial &key, bool createNew);
+    // Once per legacy datafile: asks whether to protect it with strong encryption now.
+    void OfferStrongProtection();
+    // Writes the datafile under `key`; on failure tells why, ending with `notChanged`.
+    bool RekeyDatafile(const KeyMaterial &key, const QString &notChanged);
     void SetDatafileLoaded(bool loaded);
     void UseSession(std::unique_ptr<DatafileSession> session);
     void WatchDatafile();

@@ -5,18 +5,22 @@
 
 #include "platform/MessageBoxes.h"
 #include "platform/WindowPlacement.h"
+#include "settings/KeptLegacyFiles.h"
 #include "settings/RegistryManager.h"
 #include "settings/SettingsTable.h"
 #include "settings/StartUpSettings.h"
 #include "store/DatafileSession.h"
 #include "store/KeyMaterial.h"
 #include "store/PasswordDataHolder.h"
+#include "store/StrongContainer.h"
 #include "store/Windows1252.h"
 #include "ui/dialogs/PwdsDialog.h"
+#include "ui/main/BusyWork.h"
 #include "ui/main/MainWindowNotifier.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
@@ -41,13 +45,27 @@ bool IsExistingFile(const QString &path)
     return QFileInfo(path).isFile();
 }
 
+bool IsStrongFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && StrongContainer::IsStrong(file.read(StrongContainer::kHeaderSize));
+}
+
+// A strong datafile cannot tell a wrong password from a changed byte, so neither does the message.
+QString IncorrectPasswordText(bool strong)
+{
+    return (strong ? QStringLiteral("Incorrect password, or the datafile is damaged or was changed!")
+                   : QStringLiteral("Incorrect password!"))
+           + kCrLf + QStringLiteral("Please try again.");
+}
+
 }
 
 bool TMain::FormCreate(const QStringList &arguments)
 {
     m_printerAvailable = true; // with no system printer the listing goes to a PDF file
 
-    QByteArray password;
+    std::optional<KeyMaterial> key;
     bool createNew = false;
     const QString stored = m_settings.ReadSetting(SettingName::StorageFileEntry);
     if (IsExistingFile(stored)) {
@@ -56,18 +74,18 @@ bool TMain::FormCreate(const QStringList &arguments)
             m_datafilePath = QFileInfo(arguments.first()).absoluteFilePath();
             m_settings.WriteSetting(SettingName::StorageFileEntry, m_datafilePath);
         }
-        if (!AskPassword(OpenPrompt(m_datafilePath), &password, true))
+        if (!AskPassword(OpenPrompt(m_datafilePath), &key, true))
             return false;
     } else {
         createNew = true;
-        if (!FirstRun(&password, &createNew))
+        if (!FirstRun(&key, &createNew))
             return false;
         m_datafilePath = m_settings.ReadSetting(SettingName::StorageFileEntry);
     }
 
     Settings::RepairSettingsAtStartUp(m_settings);
     ApplyMasking();
-    if (LoadDatafile(m_datafilePath, password, createNew))
+    if (LoadDatafile(m_datafilePath, *key, createNew))
         FillEntryList(0, *Entries());
 
     m_recentFiles.Load(m_settings);
@@ -81,15 +99,18 @@ bool TMain::FormCreate(const QStringList &arguments)
     return true;
 }
 
-bool TMain::IsRightPassword(const QString &typed, PasswordCheck check, QByteArray *password) const
+std::optional<KeyMaterial> TMain::UnlockWith(const QString &typed, PasswordCheck check) const
 {
-    if (check == PasswordCheck::AgainstHeldKey && m_session)
-        return m_session->Key().IsMadeFrom(typed);
-    return Windows1252::Encode(typed, password)
-           && DatafileSession::PasswordOpens(m_datafilePath, KeyMaterial::ForLegacyPassword(*password));
+    if (check == PasswordCheck::AgainstHeldKey && m_session) {
+        const KeyMaterial held = m_session->Key();
+        return RunWhileBusy([&held, &typed] { return held.IsMadeFrom(typed); }) ? std::optional(held) : std::nullopt;
+    }
+    const QString path = m_datafilePath;
+    return RunWhileBusy([&path, &typed] { return DatafileSession::Unlock(path, typed); });
 }
 
-bool TMain::AskPassword(const QString &prompt, QByteArray *password, bool terminateOnFailure, PasswordCheck check)
+bool TMain::AskPassword(const QString &prompt, std::optional<KeyMaterial> *key, bool terminateOnFailure,
+                        PasswordCheck check)
 {
     TPasswordsDialog dialog(this, prompt, QStringLiteral("Password:"));
     for (int attempt = 0; attempt < 3; ++attempt) {
@@ -104,14 +125,14 @@ bool TMain::AskPassword(const QString &prompt, QByteArray *password, bool termin
                      QStringLiteral("Password must be verified!") + kCrLf + QStringLiteral("Will terminate."));
             return false;
         }
-        QByteArray typed;
-        if (IsRightPassword(dialog.PasswordOne(), check, &typed)) {
-            *password = typed;
+        *key = UnlockWith(dialog.PasswordOne(), check);
+        if (*key)
             return true;
-        }
+        const bool strong = check == PasswordCheck::AgainstHeldKey && m_session
+                                ? m_session->Key().GetProtection() == KeyMaterial::Protection::Strong
+                                : IsStrongFile(m_datafilePath);
         if (attempt < 2)
-            Warn(this, QStringLiteral("Incorrect password!"),
-                 QStringLiteral("Incorrect password!") + kCrLf + QStringLiteral("Please try again."));
+            Warn(this, QStringLiteral("Incorrect password!"), IncorrectPasswordText(strong));
     }
     QString text = QStringLiteral("Max number of login attempts reached!");
     if (terminateOnFailure)
@@ -120,7 +141,7 @@ bool TMain::AskPassword(const QString &prompt, QByteArray *password, bool termin
     return false;
 }
 
-bool TMain::AskNewPassword(const QString &path, QByteArray *password, bool *confirmed)
+std::optional<KeyMaterial> TMain::AskNewPassword(const QString &path, bool *confirmed)
 {
     TPasswordsDialog dialog(this,
                             QStringLiteral("Specify the password to be used for encryption of the datafile,") + kCrLf
@@ -131,33 +152,38 @@ bool TMain::AskNewPassword(const QString &path, QByteArray *password, bool *conf
         dialog.ClearPasswords();
         *confirmed = dialog.exec() == QDialog::Accepted && dialog.WasConfirmed();
         if (!*confirmed)
-            return false;
+            return std::nullopt;
         if (dialog.PasswordOne() != dialog.PasswordTwo()) {
             Warn(this, QStringLiteral("Passwords mismatch!"),
                  QStringLiteral("The two specified passwords did not match!") + kCrLf
                      + QStringLiteral("Please try again."));
             continue;
         }
+        // New datafiles are strong: any character will do.
         QString error;
-        if (Windows1252::Encode(dialog.PasswordOne(), password, &error))
-            return true;
+        const QString typed = dialog.PasswordOne();
+        std::optional<KeyMaterial> key = RunWhileBusy(
+            [&typed, &error] { return KeyMaterial::ForNewPassword(typed, KeyMaterial::Protection::Strong, &error); });
+        if (key)
+            return key;
         Warn(this, QStringLiteral("Password not usable!"), error + kCrLf + QStringLiteral("Please try again."));
     }
 }
 
-bool TMain::FirstRun(QByteArray *password, bool *createNew)
+bool TMain::FirstRun(std::optional<KeyMaterial> *key, bool *createNew)
 {
     const QString path = QDir(m_services.defaultFolder).filePath(QStringLiteral("PwdDatabase.skx"));
     if (IsExistingFile(path)) {
         m_settings.WriteSetting(SettingName::StorageFileEntry, path);
         m_datafilePath = path;
         if (!AskPassword(QStringLiteral("An already existing datafile found") + kCrLf + kCrLf + OpenPrompt(path),
-                         password, true))
+                         key, true))
             return false;
         *createNew = false;
     } else {
         bool confirmed = false;
-        if (!AskNewPassword(path, password, &confirmed)) {
+        *key = AskNewPassword(path, &confirmed);
+        if (!*key) {
             Warn(this, QStringLiteral("No password!"),
                  QStringLiteral("Can not start up without a valid password.") + kCrLf
                      + QStringLiteral("Will terminate."));
@@ -168,10 +194,9 @@ bool TMain::FirstRun(QByteArray *password, bool *createNew)
     return true;
 }
 
-bool TMain::LoadDatafile(const QString &path, const QByteArray &password, bool createNew)
+bool TMain::LoadDatafile(const QString &path, const KeyMaterial &key, bool createNew)
 {
     MainWindowNotifier notifier(this);
-    const KeyMaterial key = KeyMaterial::ForLegacyPassword(password);
     DatafileSession::OpenResult opened =
         createNew ? DatafileSession::Create(path, key)
                   : DatafileSession::Open(path, key, DatafileSession::Access::ReadWrite, &notifier);
@@ -188,7 +213,34 @@ bool TMain::LoadDatafile(const QString &path, const QByteArray &password, bool c
         if (!opened.renameError.isEmpty())
             Warn(this, QStringLiteral("Converting datafile."), opened.renameError);
     }
+    if (!createNew)
+        OfferStrongProtection();
     return true;
+}
+
+void TMain::OfferStrongProtection()
+{
+    if (!m_services.offerStrongProtection || m_session->Key().GetProtection() != KeyMaterial::Protection::Legacy
+        || KeptLegacyFiles::Contains(m_settings, m_datafilePath))
+        return;
+    const MessageBoxes::Answer answer = MessageBoxes::Show(
+        QStringLiteral("Stronger protection"),
+        QStringLiteral("The datafile") + kCrLf + QLatin1Char('"') + m_datafilePath + QLatin1Char('"') + kCrLf
+            + QStringLiteral("is protected by the legacy encryption, which a brute force breaks in minutes.") + kCrLf
+            + kCrLf + QStringLiteral("Protect it with strong encryption now? Its password stays the same.") + kCrLf
+            + QStringLiteral("Older versions of Sekrova cannot open it afterwards.") + kCrLf + kCrLf
+            + QStringLiteral("If you answer No, Sekrova will not ask again for this datafile."),
+        MessageBoxes::Icon::Question, MessageBoxes::Buttons::YesNo, this);
+    if (answer != MessageBoxes::Answer::Yes) {
+        KeptLegacyFiles::Add(m_settings, m_datafilePath);
+        return;
+    }
+    // The password stays: it is the one the legacy key holds.
+    const QString typed = Windows1252::Decode(m_session->Key().LegacyPassword());
+    const std::optional<KeyMaterial> strong = RunWhileBusy(
+        [&typed] { return KeyMaterial::ForNewPassword(typed, KeyMaterial::Protection::Strong); });
+    if (strong)
+        RekeyDatafile(*strong, QStringLiteral("It keeps the legacy protection."));
 }
 
 void TMain::SetDatafileLoaded(bool loaded)
@@ -201,8 +253,8 @@ void TMain::OpenDataFile(const QString &path)
 {
     const QString previousPath = m_datafilePath;
     m_datafilePath = path; // the prompt checks the password against this file
-    QByteArray password;
-    if (AskPassword(OpenPrompt(path), &password, false) && LoadDatafile(path, password, false)) {
+    std::optional<KeyMaterial> key;
+    if (AskPassword(OpenPrompt(path), &key, false) && LoadDatafile(path, *key, false)) {
         m_settings.WriteSetting(SettingName::StorageFileEntry, m_datafilePath);
         UpdateRecentFiles(m_datafilePath, false);
     } else {

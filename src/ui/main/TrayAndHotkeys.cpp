@@ -113,13 +113,13 @@ void TMain::TrayIconRestore()
         return;
     }
     m_restoring = true;
-    QByteArray password;
+    std::optional<KeyMaterial> key;
     const bool asks = RelockAsks();
     // Hidden, not just iconified, while the prompt is up: no window manager brings it back meanwhile.
     if (asks)
         hide();
     if (!asks
-        || AskPassword(QStringLiteral("Enter password to re-open application."), &password, false,
+        || AskPassword(QStringLiteral("Enter password to re-open application."), &key, false,
                        PasswordCheck::AgainstHeldKey))
         RestoreWindow();
     else

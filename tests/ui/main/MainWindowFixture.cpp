@@ -3,19 +3,22 @@
 #include "platform/FileDialogs.h"
 #include "platform/MessageBoxes.h"
 #include "settings/SettingsTable.h"
+#include "store/StrongContainer.h"
 
 #include <QAbstractItemModel>
 #include <QFile>
 #include <QLabel>
 #include <QListView>
 
-MainWindowFixture::MainWindowFixture(ExpirySupervisor::WaitSource expiryWait)
+MainWindowFixture::MainWindowFixture(ExpirySupervisor::WaitSource expiryWait, bool offerStrongProtection)
     : m_window(std::make_unique<TMain>(MainWindowServices{m_settings, m_clipboard, m_shell, m_hotkeys, m_keystrokes,
                                                           m_clock, m_folder.path(),
                                                           AutostartEntry(m_folder.filePath(QStringLiteral("autostart")),
                                                                          QStringLiteral("/usr/bin/sekrova")),
-                                                          std::move(expiryWait), &m_sessionLock}))
+                                                          std::move(expiryWait), &m_sessionLock,
+                                                          offerStrongProtection}))
 {
+    StrongContainer::SetWriteCostsForTests({1, 8192});
     MessageBoxes::Testing::Reset();
     FileDialogs::Testing::Reset();
 }

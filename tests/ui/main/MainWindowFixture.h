@@ -30,8 +30,10 @@ public:
 class MainWindowFixture
 {
 public:
-    // `expiryWait` replaces the daily check's wait until 09:00.
-    explicit MainWindowFixture(ExpirySupervisor::WaitSource expiryWait = {});
+    // `expiryWait` replaces the daily check's wait until 09:00. Opening a legacy datafile
+    // offers the strong protection only when a test asks for it. New datafiles are strong,
+    // with the smallest costs, so that tests do not wait for the key derivation.
+    explicit MainWindowFixture(ExpirySupervisor::WaitSource expiryWait = {}, bool offerStrongProtection = false);
     ~MainWindowFixture();
 
     // Copies a fixture datafile into the temporary folder and returns its path there.
