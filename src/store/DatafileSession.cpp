@@ -9,7 +9,11 @@
 #include "store/FileManager.h"
 #include "store/PasswordDataHolder.h"
 #include "store/SafeFile.h"
+#include "store/SecretBytes.h"
 #include "store/StoreNotifier.h"
+#include "store/StrongContainer.h"
+#include "store/StrongError.h"
+#include "store/StrongKey.h"
 
 #include <QFile>
 
@@ -33,6 +37,17 @@ Status StatusFor(FileError::Kind kind)
         break;
     }
     return Status::Unavailable;
+}
+
+// A strong datafile says what exactly it refused; a failed authentication cannot tell a
+// wrong password from a changed byte, and says so.
+void ReportStrongError(const StrongError &error, StoreNotifier *notifier)
+{
+    if (!notifier || error.GetKind() == FileError::Kind::Io)
+        return;
+    const bool authentication = error.GetReason() == StrongError::Reason::WrongPasswordOrDamaged;
+    notifier->Notify(authentication ? QStringLiteral("Password Error!") : FileError::kErroneous, error.GetMessage(),
+                     StoreNotifier::Kind::Warning);
 }
 
 QString ReadFailedText(const QString &reason)
@@ -81,39 +96,87 @@ DatafileSession::~DatafileSession() = default;
 
 QByteArray DatafileSession::Encode(QByteArray plain, const KeyMaterial &key)
 {
-    // KeyMaterial::Protection::Legacy, the only kind so far.
+    if (const StrongKey *strong = key.Strong()) {
+        QByteArray sealed = strong->Seal(plain);
+        Secrets::Wipe(plain);
+        return sealed;
+    }
     return FileManager(DatafileMarker()).Encrypt(std::move(plain), key.LegacyPassword());
 }
 
-std::optional<QByteArray> DatafileSession::Decode(QByteArray stored, const KeyMaterial &key)
+QByteArray DatafileSession::Decode(QByteArray stored, const KeyMaterial &key)
 {
+    if (const StrongKey *strong = key.Strong())
+        return strong->Open(stored);
     QByteArray plain;
     if (!FileManager(DatafileMarker()).Decrypt(std::move(stored), key.LegacyPassword(), &plain))
-        return std::nullopt;
+        throw FileError(FileError::Kind::WrongPassword, QStringLiteral("Specified password incorrect!"));
     return plain;
+}
+
+std::optional<KeyMaterial> DatafileSession::Unlock(const QString &path, const QString &typed)
+{
+    const std::optional<QByteArray> stored = SafeFile::ReadAll(path);
+    if (!stored)
+        return std::nullopt;
+    try {
+        std::optional<KeyMaterial> key = KeyMaterial::ForFile(typed, *stored);
+        if (!PasswordOpens(*stored, path, *key))
+            return std::nullopt;
+        return key;
+    } catch (const FileError &) {
+        return std::nullopt;
+    }
+}
+
+bool DatafileSession::PasswordOpens(const QString &path, const QString &typed)
+{
+    return Unlock(path, typed).has_value();
 }
 
 bool DatafileSession::PasswordOpens(const QString &path, const KeyMaterial &key)
 {
-    return FileManager(DatafileMarker()).VerifyPassword(path, key.LegacyPassword());
+    const std::optional<QByteArray> stored = SafeFile::ReadAll(path);
+    return stored && PasswordOpens(*stored, path, key);
 }
 
-Status DatafileSession::Read(const QString &path, const QByteArray &stored, const KeyMaterial &key,
-                             StoreNotifier *notifier, std::optional<ParsedDatafile> *parsed, QString *error)
+bool DatafileSession::PasswordOpens(const QByteArray &stored, const QString &path, const KeyMaterial &key)
 {
+    if (key.GetProtection() == KeyMaterial::Protection::Legacy)
+        return !StrongContainer::IsStrong(stored) && FileManager(DatafileMarker()).VerifyPassword(path, key.LegacyPassword());
     try {
-        std::optional<QByteArray> plain = Decode(stored, key);
-        if (!plain)
-            throw FileError(FileError::Kind::WrongPassword, QStringLiteral("Specified password incorrect!"));
-        parsed->emplace(DatafileText::Parse(std::move(*plain), DatafileMarker()));
-        return Status::Opened;
-    } catch (const FileError &error) {
-        PasswordDataHolder::ReportLoadError(error, path, notifier);
-        return StatusFor(error.GetKind());
+        QByteArray plain = Decode(stored, key);
+        Secrets::Wipe(plain);
+        return true;
+    } catch (const FileError &) {
+        return false;
+    }
+}
+
+Status DatafileSession::Read(const QString &path, const QByteArray &stored, const KeySource &keyFor,
+                             StoreNotifier *notifier, std::optional<ParsedDatafile> *parsed,
+                             std::optional<KeyMaterial> *key, QString *error)
+{
+    QByteArray plain;
+    Status status = Status::Opened;
+    try {
+        key->emplace(keyFor(stored));
+        plain = Decode(stored, **key);
+        parsed->emplace(DatafileText::Parse(plain, DatafileMarker()));
+    } catch (const StrongError &refusal) {
+        ReportStrongError(refusal, notifier);
+        if (refusal.GetKind() == FileError::Kind::Io)
+            *error = refusal.GetMessage();
+        status = StatusFor(refusal.GetKind());
+    } catch (const FileError &refusal) {
+        PasswordDataHolder::ReportLoadError(refusal, path, notifier);
+        status = StatusFor(refusal.GetKind());
     } catch (const std::exception &failure) { // out of memory for a huge file, say
         *error = QStringLiteral("The datafile could not be loaded: ") + QString::fromLocal8Bit(failure.what());
-        return Status::Unavailable;
+        status = Status::Unavailable;
     }
+    Secrets::Wipe(plain);
+    return status;
 }
 
 bool DatafileSession::KeepRepairedOriginal(const QString &path, const QByteArray &stored,
@@ -141,14 +204,27 @@ bool DatafileSession::KeepRepairedOriginal(const QString &path, const QByteArray
 DatafileSession::OpenResult DatafileSession::Open(const QString &path, const KeyMaterial &key, Access access,
                                                   StoreNotifier *notifier)
 {
+    return OpenWith(path, [&key](const QByteArray &) { return key; }, access, notifier);
+}
+
+DatafileSession::OpenResult DatafileSession::Open(const QString &path, const QString &typed, Access access,
+                                                  StoreNotifier *notifier)
+{
+    return OpenWith(path, [&typed](const QByteArray &stored) { return KeyMaterial::ForFile(typed, stored); },
+                    access, notifier);
+}
+
+DatafileSession::OpenResult DatafileSession::OpenWith(const QString &path, const KeySource &keyFor, Access access,
+                                                      StoreNotifier *notifier)
+{
     DeferredNotifier deferred;
-    OpenResult result = OpenTelling(path, key, access, &deferred);
+    OpenResult result = OpenTelling(path, keyFor, access, &deferred);
     deferred.Replay(notifier);
     return result;
 }
 
-DatafileSession::OpenResult DatafileSession::OpenTelling(const QString &path, const KeyMaterial &key, Access access,
-                                                         StoreNotifier *notifier)
+DatafileSession::OpenResult DatafileSession::OpenTelling(const QString &path, const KeySource &keyFor,
+                                                         Access access, StoreNotifier *notifier)
 {
     OpenResult result;
     std::optional<FileLock> lock;
@@ -166,7 +242,8 @@ DatafileSession::OpenResult DatafileSession::OpenTelling(const QString &path, co
         return result;
     }
     std::optional<ParsedDatafile> parsed;
-    result.status = Read(path, *stored, key, notifier, &parsed, &result.error);
+    std::optional<KeyMaterial> key;
+    result.status = Read(path, *stored, keyFor, notifier, &parsed, &key, &result.error);
     if (result.status != Status::Opened)
         return result;
     if (!KeepRepairedOriginal(path, *stored, *parsed, access, notifier, &result.error)) {
@@ -175,7 +252,7 @@ DatafileSession::OpenResult DatafileSession::OpenTelling(const QString &path, co
     }
 
     std::unique_ptr<DatafileSession> session(
-        new DatafileSession(path, key, std::make_unique<PasswordDataHolder>(std::move(*parsed))));
+        new DatafileSession(path, *key, std::make_unique<PasswordDataHolder>(std::move(*parsed))));
     session->m_identity = FileIdentity::Of(*stored);
     session->m_heldLock = std::move(lock);
     if (access != Access::ReadOnly && !session->ConvertOlderLayout(notifier, &result))
@@ -240,7 +317,13 @@ DatafileSession::WriteResult DatafileSession::Write(const QString &target, const
     std::optional<QByteArray> plain = m_entries->PlainText(DatafileMarker(), &result.error);
     if (!plain)
         return result;
-    const QByteArray stored = Encode(std::move(*plain), key);
+    QByteArray stored;
+    try {
+        stored = Encode(std::move(*plain), key);
+    } catch (const std::exception &failure) { // no memory for a huge file, say
+        result.error = QString::fromLocal8Bit(failure.what());
+        return result;
+    }
     if (!SafeFile::WriteAtomically(target, stored, &result.error))
         return result;
     if (m_heldLock) {
@@ -293,7 +376,9 @@ Status DatafileSession::Reload(StoreNotifier *notifier, QString *error)
         return Status::Unavailable;
     }
     std::optional<ParsedDatafile> parsed;
-    const Status status = Read(m_path, *stored, m_key, notifier, &parsed, error);
+    std::optional<KeyMaterial> key;
+    const Status status =
+        Read(m_path, *stored, [this](const QByteArray &) { return m_key; }, notifier, &parsed, &key, error);
     if (status != Status::Opened)
         return status;
     if (!KeepRepairedOriginal(m_path, *stored, *parsed, Access::ReadWrite, notifier, error))
@@ -315,16 +400,17 @@ bool DatafileSession::LoadsInFull(const QByteArray &stored) const
         return true; // exactly what this session read or wrote
     // Anything else must be a whole text as this program writes it: a file cut short at the
     // end of an entry still parses.
-    const std::optional<QByteArray> plain = Decode(stored, m_key);
-    if (!plain)
-        return false;
+    QByteArray plain;
+    bool whole = false;
     try {
-        const ParsedDatafile parsed = DatafileText::Parse(*plain, DatafileMarker());
-        return !DatafileRepairs::AnyIn(parsed) && parsed.layout == ParsedDatafile::Layout::Current
-               && DatafileText::Serialize(DatafileMarker(), parsed.entries) == *plain;
+        plain = Decode(stored, m_key);
+        const ParsedDatafile parsed = DatafileText::Parse(plain, DatafileMarker());
+        whole = !DatafileRepairs::AnyIn(parsed) && parsed.layout == ParsedDatafile::Layout::Current
+                && DatafileText::Serialize(DatafileMarker(), parsed.entries) == plain;
     } catch (const std::exception &) {
-        return false;
     }
+    Secrets::Wipe(plain);
+    return whole;
 }
 
 DatafileSession::BackupResult DatafileSession::Backup() const

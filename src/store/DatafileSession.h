@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -61,9 +62,20 @@ public:
     // password, malformed file, conversion, repairs) is told through `notifier`.
     static OpenResult Open(const QString &path, const KeyMaterial &key, Access access,
                            StoreNotifier *notifier = nullptr);
-    // Whether `key` opens the datafile at `path`; only its header is decrypted.
+    // The same from the password as typed: the file's bytes decide its protection, and the
+    // key is derived once, from the file's own header.
+    static OpenResult Open(const QString &path, const QString &typed, Access access,
+                           StoreNotifier *notifier = nullptr);
+    // The key `typed` makes for the datafile at `path` when it opens it, else nothing (a
+    // wrong password, a refused or damaged file, no file). A legacy file has only its header
+    // decrypted; a strong one is authenticated in full. Open the file with the key returned:
+    // it is not derived a second time.
+    static std::optional<KeyMaterial> Unlock(const QString &path, const QString &typed);
+    static bool PasswordOpens(const QString &path, const QString &typed);
+    // Whether `key` opens the datafile at `path`, checked as Unlock does.
     static bool PasswordOpens(const QString &path, const KeyMaterial &key);
-    // Writes a new, empty datafile at `path`, replacing any file there.
+    // Writes a new, empty datafile at `path`, replacing any file there, with the protection
+    // of `key`.
     static OpenResult Create(const QString &path, const KeyMaterial &key);
 
     DatafileSession(const DatafileSession &) = delete;
@@ -77,7 +89,8 @@ public:
 
     // Writes the entries to the file.
     WriteResult Save();
-    // Writes the entries with `key`, which opens the file from then on.
+    // Writes the entries with `key`, which opens the file from then on; its protection may
+    // differ from the one the file had.
     WriteResult ChangeKey(const KeyMaterial &key);
     // Writes the entries to `path`, then deletes the old file unless it is that same file.
     WriteResult ChangeName(const QString &path);
@@ -94,18 +107,25 @@ public:
 private:
     DatafileSession(QString path, const KeyMaterial &key, std::unique_ptr<PasswordDataHolder> entries);
 
-    // The one place where stored bytes and plain text meet (PasswordOpens checks only the
-    // header). A new protection adds its kind to KeyMaterial and its branch in these.
-    static QByteArray Encode(QByteArray plain, const KeyMaterial &key);
-    static std::optional<QByteArray> Decode(QByteArray stored, const KeyMaterial &key);
+    // The key for the stored bytes; throws FileError when there is none.
+    using KeySource = std::function<KeyMaterial(const QByteArray &stored)>;
 
+    // The one place where stored bytes and plain text meet (PasswordOpens checks only the
+    // header of a legacy file). A new protection adds its kind to KeyMaterial and its branch
+    // in these. Decode throws FileError when the key does not open the bytes.
+    static QByteArray Encode(QByteArray plain, const KeyMaterial &key);
+    static QByteArray Decode(QByteArray stored, const KeyMaterial &key);
+
+    static bool PasswordOpens(const QByteArray &stored, const QString &path, const KeyMaterial &key);
+    static OpenResult OpenWith(const QString &path, const KeySource &keyFor, Access access, StoreNotifier *notifier);
     // Open, with what it has to tell going to `notifier` at once.
-    static OpenResult OpenTelling(const QString &path, const KeyMaterial &key, Access access,
+    static OpenResult OpenTelling(const QString &path, const KeySource &keyFor, Access access,
                                   StoreNotifier *notifier);
-    // Decrypts and parses `stored`; the holder's messages go to `notifier`, anything else
-    // that went wrong to `error`.
-    static OpenResult::Status Read(const QString &path, const QByteArray &stored, const KeyMaterial &key,
-                                   StoreNotifier *notifier, std::optional<ParsedDatafile> *parsed, QString *error);
+    // Decrypts and parses `stored` with the key it gets from `keyFor`, which it keeps in
+    // `key`; the holder's messages go to `notifier`, anything else that went wrong to `error`.
+    static OpenResult::Status Read(const QString &path, const QByteArray &stored, const KeySource &keyFor,
+                                   StoreNotifier *notifier, std::optional<ParsedDatafile> *parsed,
+                                   std::optional<KeyMaterial> *key, QString *error);
     // Tells of repairs and, when the file may be written, keeps it as it was first.
     static bool KeepRepairedOriginal(const QString &path, const QByteArray &stored, const ParsedDatafile &parsed,
                                      Access access, StoreNotifier *notifier, QString *error);

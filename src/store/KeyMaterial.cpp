@@ -1,6 +1,10 @@
 #include "store/KeyMaterial.h"
 
+#include "store/FileError.h"
 #include "store/SecretBytes.h"
+#include "store/StrongContainer.h"
+#include "store/StrongError.h"
+#include "store/StrongKey.h"
 #include "store/Windows1252.h"
 
 #include <QCryptographicHash>
@@ -16,16 +20,53 @@ QByteArray Fingerprint(const QByteArray &password)
 
 }
 
-KeyMaterial::KeyMaterial(Protection protection, const QByteArray &password)
+KeyMaterial::KeyMaterial(Protection protection, const QByteArray &password, std::shared_ptr<const StrongKey> strong)
     : m_protection(protection)
     , m_password(password)
-    , m_fingerprint(Fingerprint(password))
+    , m_fingerprint(protection == Protection::Legacy ? Fingerprint(password) : QByteArray())
+    , m_strong(std::move(strong))
 {
 }
 
 KeyMaterial KeyMaterial::ForLegacyPassword(const QByteArray &password)
 {
-    return KeyMaterial(Protection::Legacy, password);
+    return KeyMaterial(Protection::Legacy, password, nullptr);
+}
+
+KeyMaterial KeyMaterial::ForStrongKey(std::shared_ptr<const StrongKey> key)
+{
+    return KeyMaterial(Protection::Strong, QByteArray(), std::move(key));
+}
+
+KeyMaterial KeyMaterial::ForFile(const QString &typed, QByteArrayView fileBytes)
+{
+    if (StrongContainer::IsStrong(fileBytes))
+        return ForStrongKey(std::make_shared<const StrongKey>(StrongKey::ForFile(typed, fileBytes)));
+    QByteArray bytes;
+    if (!Windows1252::Encode(typed, &bytes))
+        throw FileError(FileError::Kind::WrongPassword, QStringLiteral("Specified password incorrect!"));
+    KeyMaterial key = ForLegacyPassword(bytes);
+    Secrets::Wipe(bytes);
+    return key;
+}
+
+std::optional<KeyMaterial> KeyMaterial::ForNewPassword(const QString &typed, Protection protection, QString *error)
+{
+    if (protection == Protection::Strong) {
+        try {
+            return ForStrongKey(std::make_shared<const StrongKey>(StrongKey::ForNewPassword(typed)));
+        } catch (const StrongError &failure) { // not enough memory for the derivation
+            if (error)
+                *error = failure.GetMessage();
+            return std::nullopt;
+        }
+    }
+    QByteArray bytes;
+    if (!Windows1252::Encode(typed, &bytes, error))
+        return std::nullopt;
+    KeyMaterial key = ForLegacyPassword(bytes);
+    Secrets::Wipe(bytes);
+    return key;
 }
 
 KeyMaterial::~KeyMaterial()
@@ -35,6 +76,8 @@ KeyMaterial::~KeyMaterial()
 
 bool KeyMaterial::IsMadeFrom(const QString &typed) const
 {
+    if (m_strong)
+        return m_strong->IsDerivedFrom(typed);
     QByteArray bytes;
     if (!Windows1252::Encode(typed, &bytes))
         return false; // no legacy password holds such a character

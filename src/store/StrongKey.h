@@ -23,6 +23,10 @@ public:
     // The file bytes of `text`, under a fresh nonce each time.
     QByteArray Seal(QByteArrayView text) const;
 
+    // Whether `password` derives this very key, with its salt and costs: as slow as the
+    // derivation, and as long whatever the answer.
+    bool IsDerivedFrom(QStringView password) const;
+
     const StrongContainer::Costs &GetCosts() const { return m_costs; }
 
 private:
