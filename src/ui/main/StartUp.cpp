@@ -13,6 +13,7 @@
 #include "store/KeyMaterial.h"
 #include "store/PasswordDataHolder.h"
 #include "store/StrongContainer.h"
+#include "store/StrongError.h"
 #include "store/Windows1252.h"
 #include "ui/dialogs/PwdsDialog.h"
 #include "ui/main/BusyWork.h"
@@ -54,9 +55,8 @@ bool IsStrongFile(const QString &path)
 // A strong datafile cannot tell a wrong password from a changed byte, so neither does the message.
 QString IncorrectPasswordText(bool strong)
 {
-    return (strong ? QStringLiteral("Incorrect password, or the datafile is damaged or was changed!")
-                   : QStringLiteral("Incorrect password!"))
-           + kCrLf + QStringLiteral("Please try again.");
+    return (strong ? StrongError::kWrongPasswordOrDamaged : QStringLiteral("Incorrect password!")) + kCrLf
+           + QStringLiteral("Please try again.");
 }
 
 }

@@ -4,7 +4,9 @@
 #include "platform/MessageBoxes.h"
 #include "settings/SettingsTable.h"
 #include "store/DatafileMarker.h"
+#include "store/DatafileSession.h"
 #include "store/FileManager.h"
+#include "store/Windows1252.h"
 
 #include <QFile>
 #include <QTest>
@@ -23,7 +25,7 @@ QByteArray Bytes(const QString &path)
 
 bool Opens(const QString &path, const QByteArray &password)
 {
-    return FileManager(DatafileMarker()).VerifyPassword(path, password);
+    return DatafileSession::PasswordOpens(path, Windows1252::Decode(password));
 }
 
 }

@@ -3,6 +3,8 @@
 #include "platform/MessageBoxes.h"
 #include "settings/SettingsTable.h"
 #include "store/DatafileMarker.h"
+#include "store/DatafileSession.h"
+#include "store/StrongContainer.h"
 #include "store/FileManager.h"
 
 #include <QDialog>
@@ -99,8 +101,8 @@ private Q_SLOTS:
         const QString path = fixture.PathOf(QStringLiteral("PwdDatabase.skx"));
         QCOMPARE(Shown(), (QList<ShownBox>{Warning("Passwords mismatch!",
                                                    "The two specified passwords did not match!\r\nPlease try again.")}));
-        QCOMPARE(Bytes(path).size(), 91);
-        QVERIFY(FileManager(DatafileMarker()).VerifyPassword(path, "new-pw"));
+        QVERIFY(StrongContainer::IsStrong(Bytes(path)));
+        QVERIFY(DatafileSession::PasswordOpens(path, QStringLiteral("new-pw")));
         QCOMPARE(fixture.Settings().ReadSetting(SettingName::StorageFileEntry), path);
         QCOMPARE(fixture.Settings().ReadSetting(SettingName::PromptForPasswordEntry), QStringLiteral("TRUE"));
         QCOMPARE(fixture.Settings().ReadSetting(SettingName::DescColumnWidthEntry), QStringLiteral("35"));
