@@ -91,7 +91,7 @@ void TestSettingsTable::tableIsConsistent()
             QVERIFY2(IsWellFormed(setting, QString(setting.firstRunText)), qPrintable(name));
         QVERIFY2(!setting.repairedAtStartUp || typed, qPrintable(name));
     }
-    QCOMPARE(names.size(), 21);
+    QCOMPARE(names.size(), 22);
 }
 
 void TestSettingsTable::readFlag_data()

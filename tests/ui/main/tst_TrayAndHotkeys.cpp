@@ -146,7 +146,8 @@ private Q_SLOTS:
         RecordingShell shell;
         auto window = std::make_unique<TMain>(MainWindowServices{fixture.Settings(), fixture.Clipboard(), shell,
                                                                  fixture.Hotkeys(), fixture.Keystrokes(),
-                                                                 std::make_shared<SetClock>(), fixture.Folder()});
+                                                                 std::make_shared<SetClock>(), fixture.Folder(),
+                                                                 {}, {}, nullptr, false});
         if (!restoreSetting.isNull()) {
             fixture.Settings().WriteSetting(SettingName::RestoreKeyEntry, restoreSetting);
             fixture.Settings().WriteSetting(SettingName::MinimizeKeyEntry, minimizeSetting);
