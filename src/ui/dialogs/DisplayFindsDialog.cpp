@@ -4,7 +4,7 @@
 #include "store/PasswordDataHolder.h"
 #include "store/Windows1252.h"
 #include "store/ExpiryDay.h"
-#include "ui/common/FoundEntriesHost.h"
+#include "ui/dialogs/FoundEntriesHost.h"
 #include "ui_DisplayFindsDialog.h"
 
 #include <QDate>

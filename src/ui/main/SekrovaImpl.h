@@ -1,7 +1,7 @@
 #pragma once
 
 #include "store/FileManager.h"
-#include "ui/common/FoundEntriesHost.h"
+#include "ui/dialogs/FoundEntriesHost.h"
 #include "ui/main/MainWindowServices.h"
 #include "ui/main/RecentFiles.h"
 

@@ -1,5 +1,6 @@
+#include "RecordingShell.h"
+
 #include "platform/MessageBoxes.h"
-#include "platform/RecordingShell.h"
 #include "store/ExpiryDay.h"
 #include "ui/common/LinkedInfoTextBox.h"
 #include "ui/dialogs/AddUserPasswordDialog.h"

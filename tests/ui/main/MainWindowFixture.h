@@ -1,11 +1,12 @@
 #pragma once
 
 #include "ModalScript.h"
+#include "RecordingClipboard.h"
+#include "RecordingGlobalHotkeys.h"
+#include "RecordingKeystrokeSender.h"
+#include "RecordingShell.h"
 #include "TemporarySettings.h"
-#include "platform/RecordingClipboard.h"
-#include "platform/RecordingGlobalHotkeys.h"
-#include "platform/RecordingKeystrokeSender.h"
-#include "platform/RecordingShell.h"
+
 #include "settings/RegistryManager.h"
 #include "supervision/Clock.h"
 #include "ui/main/SekrovaImpl.h"
