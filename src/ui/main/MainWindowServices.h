@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <chrono>
 #include <memory>
 
 class Clipboard;
@@ -29,6 +30,6 @@ struct MainWindowServices
     QString defaultFolder;
     // The entry that launches the program when the user logs in.
     AutostartEntry autostart = {};
-    // How long the daily expiry check sleeps; empty: until 09:00 of the next day by `clock`.
-    ExpirySupervisor::WaitSource expiryWait = {};
+    // The longest the daily expiry check's timer runs before it reads `clock` again.
+    std::chrono::milliseconds expirySlice = ExpirySupervisor::kLongestSlice;
 };

@@ -13,6 +13,7 @@
 
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <memory>
 
 class QLabel;
@@ -30,8 +31,8 @@ public:
 class MainWindowFixture
 {
 public:
-    // `expiryWait` replaces the daily check's wait until 09:00.
-    explicit MainWindowFixture(ExpirySupervisor::WaitSource expiryWait = {});
+    // `expirySlice`: how often the daily check's timer reads the clock.
+    explicit MainWindowFixture(std::chrono::milliseconds expirySlice = ExpirySupervisor::kLongestSlice);
     ~MainWindowFixture();
 
     // Copies a fixture datafile into the temporary folder and returns its path there.
