@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the datafile loader fuzzer with clang and runs it for the given number of seconds.
+# Builds the fuzzers with clang and runs them for the given number of seconds in all:
+# two thirds for the datafile loader, a third for the strong container.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
@@ -7,9 +8,15 @@ seconds="${1:-60}"
 
 CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DSEKROVA_BUILD_TESTS=OFF -DSEKROVA_BUILD_FUZZERS=ON > /dev/null
-cmake --build build-fuzz -j"$(nproc)" --target fuzz_datafile_loader
+cmake --build build-fuzz -j"$(nproc)" --target fuzz_datafile_loader fuzz_strong_container
+
+strong_seconds=$(( seconds / 3 > 0 ? seconds / 3 : 1 ))
+loader_seconds=$(( seconds - strong_seconds > 0 ? seconds - strong_seconds : 1 ))
 
 corpus=$(mktemp -d)
 trap 'rm -rf "$corpus"' EXIT
-cp tests/fixtures/*.dat "$corpus"/
-build-fuzz/fuzz/fuzz_datafile_loader -max_total_time="$seconds" -max_len=8192 "$corpus"
+mkdir "$corpus/loader" "$corpus/strong"
+cp tests/fixtures/*.dat "$corpus/loader"/
+cp tests/fixtures/*.skx "$corpus/strong"/
+build-fuzz/fuzz/fuzz_datafile_loader -max_total_time="$loader_seconds" -max_len=8192 "$corpus/loader"
+build-fuzz/fuzz/fuzz_strong_container -max_total_time="$strong_seconds" -max_len=8192 "$corpus/strong"

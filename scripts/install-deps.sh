@@ -5,6 +5,7 @@ set -euo pipefail
 packages=(
     cmake g++ make pkg-config
     qt6-base-dev qt6-svg-dev libgl-dev
+    libsodium-dev
     libx11-dev libxtst-dev libx11-xcb-dev libxcb1-dev
     xvfb xauth fluxbox
     poppler-utils

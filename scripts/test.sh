@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: window tests headless, X11
-# tests under Xvfb, the headless tests again under the sanitizers, then the loader fuzzer for a
-# bounded time.
+# tests under Xvfb, the headless tests again under the sanitizers, then the fuzzers for a bounded
+# time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

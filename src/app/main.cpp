@@ -1,20 +1,22 @@
+#include "app/GuardedApplication.h"
 #include "platform/Clipboard.h"
 #include "platform/GlobalHotkeys.h"
 #include "platform/KeystrokeSender.h"
 #include "platform/Shell.h"
+#include "platform/WindowSizeHints.h"
 #include "settings/RegistryManager.h"
 #include "supervision/Clock.h"
 #include "ui/main/SekrovaImpl.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QIcon>
 
 int main(int argc, char *argv[])
 {
-    QApplication application(argc, argv);
+    GuardedApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Sekrova"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/sekrova.svg")));
+    application.installEventFilter(new WindowSizeHints(&application));
 
     RegistryManager settings;
     SystemClipboard clipboard;
@@ -25,9 +27,11 @@ int main(int argc, char *argv[])
     const MainWindowServices services{settings, clipboard, shell, *hotkeys, *keystrokes, std::make_shared<SystemClock>(),
                                       QDir::homePath()};
 
-    TMain window(services);
-    if (!window.FormCreate(application.arguments().mid(1)))
-        return 1;
-    window.ShowAtStart();
-    return QApplication::exec();
+    return application.Run([&] {
+        TMain window(services);
+        if (!window.FormCreate(application.arguments().mid(1)))
+            return 1;
+        window.ShowAtStart();
+        return QApplication::exec();
+    });
 }

@@ -3,6 +3,7 @@
 #include "cli/EntryExchange.h"
 #include "cli/PasswordInput.h"
 #include "cli/StderrNotifier.h"
+#include "cli/TerminalText.h"
 #include "store/ConvertedDatafile.h"
 #include "store/DatafileMarker.h"
 #include "store/ExpiryDay.h"
@@ -56,9 +57,10 @@ int StatusFor(const FileError &error)
     return kFileError;
 }
 
-QString Text(const QByteArray &bytes)
+// A datafile's text for the terminal, which must not obey what it holds.
+QString Shown(const QByteArray &bytes)
 {
-    return Windows1252::Decode(bytes);
+    return TerminalText::Escaped(Windows1252::Decode(bytes));
 }
 
 // One invocation: its parsed options and the passwords it reads.
@@ -141,7 +143,7 @@ int List(Command &command)
     if (!holder)
         return status;
     for (int i = 0; i < holder->GetCount(); ++i)
-        Out() << i << '\t' << Text(holder->Get(i)->GetDescription()) << '\n';
+        Out() << i << '\t' << Shown(holder->Get(i)->GetDescription()) << '\n';
     Out().flush();
     return kSuccess;
 }
@@ -169,16 +171,16 @@ int Show(Command &command)
         return Fail(kUsage, QStringLiteral("there is no entry %1; the datafile has %2 entries")
                                 .arg(index)
                                 .arg(holder->GetCount()));
-    Out() << "Description: " << Text(entry->GetDescription()) << '\n'
-          << "User name: " << Text(entry->GetUserName()) << '\n'
-          << "Password: " << Text(entry->GetPassword()) << '\n'
-          << "Modification: " << Text(entry->GetModificationText()) << '\n'
+    Out() << "Description: " << Shown(entry->GetDescription()) << '\n'
+          << "User name: " << Shown(entry->GetUserName()) << '\n'
+          << "Password: " << Shown(entry->GetPassword()) << '\n'
+          << "Modification: " << Shown(entry->GetModificationText()) << '\n'
           << "Expiry day: " << ExpiryText(*entry) << '\n'
           << "Reported: " << (entry->IsReported() ? "TRUE" : "FALSE") << '\n'
           << "Warning period: " << entry->GetWarningPeriod() << '\n'
           << "Info:" << '\n';
     for (const QByteArray &line : entry->GetInfoLines())
-        Out() << "    " << Text(line) << '\n';
+        Out() << "    " << Shown(line) << '\n';
     Out().flush();
     return kSuccess;
 }

@@ -1,6 +1,7 @@
 #include "cli/EntryExchange.h"
 
 #include "store/PasswordDataHolder.h"
+#include "store/StorableText.h"
 #include "store/Windows1252.h"
 
 #include <QJsonArray>
@@ -110,15 +111,12 @@ public:
     }
 
 private:
+    // Every field, an info line too, is one line of the datafile.
     bool Encode(const QString &key, const QString &text, QByteArray *out)
     {
-        if (text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')))
-            return Fail(key, QStringLiteral("must not contain a line break"));
-        if (text.contains(QChar(0)))
-            return Fail(key, QStringLiteral("must not contain a zero character"));
-        QString codecError;
-        if (!Windows1252::Encode(text, out, &codecError))
-            return Fail(key, codecError);
+        QString problem;
+        if (!StorableText::Encode(text, StorableText::Field::SingleLine, out, &problem))
+            return Fail(key, problem);
         return true;
     }
 

@@ -3,8 +3,10 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <iterator>
 #include <string>
 
+#include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -23,29 +25,57 @@ std::optional<QString> ReadLineFromStdin()
     return QString::fromStdString(line);
 }
 
-// Turns terminal echo off for as long as it lives.
+// The terminal as it was before echo went off, for the signal handler. One prompt at a time.
+termios g_savedTerminal{};
+constexpr int kRestoringSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+struct sigaction g_previousActions[std::size(kRestoringSignals)];
+
+// Ctrl+C at the prompt must not leave the shell without echo: put the terminal back, then
+// let the signal do what it would have done.
+void RestoreTerminalAndReraise(int signal)
+{
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &g_savedTerminal);
+    for (std::size_t i = 0; i < std::size(kRestoringSignals); ++i) {
+        if (kRestoringSignals[i] == signal)
+            ::sigaction(signal, &g_previousActions[i], nullptr);
+    }
+    ::raise(signal); // delivered once this handler returns
+}
+
+// Turns terminal echo off for as long as it lives, and back on should a signal end the program.
 class EchoOff
 {
 public:
     EchoOff()
     {
-        m_active = ::tcgetattr(STDIN_FILENO, &m_saved) == 0;
-        if (m_active) {
-            termios quiet = m_saved;
-            quiet.c_lflag &= ~tcflag_t(ECHO);
-            ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+        m_active = ::tcgetattr(STDIN_FILENO, &g_savedTerminal) == 0;
+        if (!m_active)
+            return;
+        struct sigaction restoring = {};
+        restoring.sa_handler = RestoreTerminalAndReraise;
+        sigemptyset(&restoring.sa_mask);
+        for (std::size_t i = 0; i < std::size(kRestoringSignals); ++i) {
+            ::sigaction(kRestoringSignals[i], nullptr, &g_previousActions[i]);
+            // An ignored signal (nohup) does not end the program: echo must stay off then.
+            if (g_previousActions[i].sa_handler != SIG_IGN)
+                ::sigaction(kRestoringSignals[i], &restoring, nullptr);
         }
+        termios quiet = g_savedTerminal;
+        quiet.c_lflag &= ~tcflag_t(ECHO);
+        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
     }
     ~EchoOff()
     {
-        if (m_active)
-            ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &m_saved);
+        if (!m_active)
+            return;
+        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_savedTerminal);
+        for (std::size_t i = 0; i < std::size(kRestoringSignals); ++i)
+            ::sigaction(kRestoringSignals[i], &g_previousActions[i], nullptr);
     }
     EchoOff(const EchoOff &) = delete;
     EchoOff &operator=(const EchoOff &) = delete;
 
 private:
-    termios m_saved{};
     bool m_active = false;
 };
 
@@ -64,10 +94,10 @@ std::optional<QString> PasswordInput::Read(const QString &prompt, QString *error
         return std::nullopt;
     }
     QTextStream err(stderr);
-    err << prompt << Qt::flush;
     std::optional<QString> line;
     {
-        const EchoOff echoOff;
+        const EchoOff echoOff; // before the prompt: nothing typed after it may show
+        err << prompt << Qt::flush;
         line = ReadLineFromStdin();
     }
     err << Qt::endl;

@@ -51,9 +51,11 @@ ButtonSet QtButtons(Buttons buttons)
     return {QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok};
 }
 
-Answer AnswerFor(int button)
+// A box closed without a button (its event loop ended because the program is ending) answers
+// as Escape does, so that nothing goes ahead that nobody confirmed.
+Answer AnswerFor(int button, const ButtonSet &set)
 {
-    switch (button) {
+    switch (set.buttons.testFlag(QMessageBox::StandardButton(button)) ? button : set.escapeButton) {
     case QMessageBox::Cancel: return Answer::Cancel;
     case QMessageBox::Yes: return Answer::Yes;
     case QMessageBox::No: return Answer::No;
@@ -64,13 +66,17 @@ Answer AnswerFor(int button)
 Answer ShowRealBox(const QString &caption, const QString &text, Icon icon, Buttons buttons, QWidget *parent)
 {
     const ButtonSet set = QtButtons(buttons);
-    QMessageBox box(QtIcon(icon), caption, LinesForDisplay(text), set.buttons,
-                    parent ? parent : QApplication::activeWindow());
+    QWidget *owner = parent ? parent : QApplication::activeWindow();
+    // Over a window that is not on screen (not shown yet, or in the notification area) the box
+    // would be centred on where that window would be: it stands alone, centred on the screen.
+    if (owner && !owner->window()->isVisible())
+        owner = nullptr;
+    QMessageBox box(QtIcon(icon), caption, LinesForDisplay(text), set.buttons, owner);
     // Paths and entry texts may hold '<': never let them be read as markup.
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(set.defaultButton);
     box.setEscapeButton(set.escapeButton);
-    return AnswerFor(box.exec());
+    return AnswerFor(box.exec(), set);
 }
 
 }

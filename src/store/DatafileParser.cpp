@@ -2,6 +2,7 @@
 
 #include "store/FileError.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -111,17 +112,16 @@ qint64 LeadingLength(QByteArrayView text)
     return negative ? -value : value;
 }
 
-bool HasLineBreak(const QByteArray &field)
+// The current layout keeps each of these texts on one line: a line break (CR LF, or a lone
+// CR or LF) becomes a blank. True when there was one.
+bool ReplaceLineBreaks(QByteArray &field)
 {
-    return field.contains('\r') || field.contains('\n');
-}
-
-// Zero bytes at the end are padding; one before other text is not: the line holding it could
-// not be written back (PasswordData::FitsOnItsLines() counts on this), so such a file is refused.
-void RefuseZeroBytes(LineIndex &lines)
-{
-    if (lines.HasZeroByte())
-        ThrowMalformed();
+    if (!field.contains('\r') && !field.contains('\n'))
+        return false;
+    field.replace("\r\n", " ");
+    field.replace('\r', ' ');
+    field.replace('\n', ' ');
+    return true;
 }
 
 // Where an entry's lines lie, from its first. The info lines follow the fixed ones, and the
@@ -134,9 +134,18 @@ enum EntryLine : qsizetype {
     kVersionedFixedLineCount = 4 // description, user name, password, info count
 };
 
+// Where the text ends inside an entry. A file that simply ends there is damaged; when the
+// text was cut at a zero byte the entry went with what followed it, and the entries before
+// it are kept.
+void EndedInsideAnEntry(bool cutAtZeroByte)
+{
+    if (!cutAtZeroByte)
+        ThrowMalformed(FileError::kUnexpectedEnd);
+}
+
 // The entries after the marker and version lines. The current layout's entries keep their
 // texts in `lines`; the 2.x layout has no modification or expiry lines and is copied.
-Entries ParseVersioned(LineIndex &lines, bool withExpiryFields)
+Entries ParseVersioned(LineIndex &lines, bool withExpiryFields, bool cutAtZeroByte)
 {
     const qsizetype fixedLineCount = withExpiryFields ? kCurrentFixedLineCount : kVersionedFixedLineCount;
     Entries entries;
@@ -147,13 +156,19 @@ Entries ParseVersioned(LineIndex &lines, bool withExpiryFields)
     qsizetype line = 2;
     // A single line left after the last entry is ignored, as the format always has.
     while (lines.HasLine(line + 1)) {
-        if (!lines.HasLine(line + fixedLineCount - 1))
-            ThrowMalformed();
+        if (!lines.HasLine(line + fixedLineCount - 1)) {
+            EndedInsideAnEntry(cutAtZeroByte);
+            break;
+        }
         const qsizetype first = line;
         line += fixedLineCount;
         const qint32 infoCount = ParseInteger(lines.Line(line - 1));
-        if (infoCount < 0 || (infoCount > 0 && !lines.HasLine(line + infoCount - 1)))
+        if (infoCount < 0)
             ThrowMalformed();
+        if (infoCount > 0 && !lines.HasLine(line + infoCount - 1)) {
+            EndedInsideAnEntry(cutAtZeroByte);
+            break;
+        }
 
         if (withExpiryFields) {
             const qint32 expiryDay = ParseInteger(lines.Line(first + kExpiryDayLine));
@@ -171,7 +186,6 @@ Entries ParseVersioned(LineIndex &lines, bool withExpiryFields)
         }
         line += infoCount;
     }
-    RefuseZeroBytes(lines); // once all is read, as that scans the whole text
     return entries;
 }
 
@@ -189,9 +203,13 @@ QList<QByteArray> LinesOf(QByteArray text)
 class OldestLayoutReader
 {
 public:
-    explicit OldestLayoutReader(QByteArray text) : m_text(std::move(text)) {}
+    OldestLayoutReader(QByteArray text, bool cutAtZeroByte) : m_text(std::move(text)), m_cutAtZeroByte(cutAtZeroByte)
+    {
+    }
 
-    Entries Read()
+    // The indexes of the entries whose single-line texts had their line breaks replaced go
+    // to `withBreaksReplaced`.
+    Entries Read(std::vector<int> *withBreaksReplaced)
     {
         Entries entries;
         QByteArray line;
@@ -200,14 +218,20 @@ public:
             QByteArray fields[4];
             for (QByteArray &field : fields) {
                 SkipLineBreaks();
-                if (!ReadLine(&line))
-                    return entries; // a partly read entry is dropped
-                field = ReadField(LeadingLength(line));
+                if (AtEnd() && &field == &fields[0])
+                    return entries;
+                // Dropping an entry cut off by the end of the file would lose it for good once
+                // the file is converted.
+                if (!ReadLine(&line) || !ReadField(LeadingLength(line), &field)) {
+                    EndedInsideAnEntry(m_cutAtZeroByte);
+                    return entries;
+                }
             }
-            for (int i = 0; i < 3; ++i) {
-                if (HasLineBreak(fields[i]))
-                    ThrowMalformed(); // the current layout could not hold it: refuse, lose nothing
-            }
+            bool replaced = false;
+            for (int i = 0; i < 3; ++i)
+                replaced = ReplaceLineBreaks(fields[i]) || replaced;
+            if (replaced)
+                withBreaksReplaced->push_back(int(entries.size()));
             entries.emplace_back(fields[0], fields[1], fields[2], QByteArrayLiteral(" "), PasswordData::kNoExpiryDate,
                                  true, -1, LinesOf(fields[3]));
         }
@@ -236,37 +260,41 @@ private:
     }
 
     // A line break inside a field is one LF on disk but counts, and reads back, as CR LF.
-    QByteArray ReadField(qint64 length)
+    // False when the text ends first.
+    bool ReadField(qint64 length, QByteArray *field)
     {
-        QByteArray field;
+        field->clear();
         qint64 counted = 0;
         while (counted < length) {
             if (AtEnd())
-                ThrowMalformed(FileError::kUnexpectedEnd);
+                return false;
             const char c = m_text[m_position++];
             if (c == '\n') {
-                field.append("\r\n");
+                field->append("\r\n");
                 counted += 2;
             } else {
-                field.append(c);
+                field->append(c);
                 ++counted;
             }
         }
-        field.truncate(qMax<qint64>(length, 0));
-        return field;
+        field->truncate(qMax<qint64>(length, 0));
+        return true;
     }
 
     QByteArray m_text;
+    bool m_cutAtZeroByte;
     qsizetype m_position = 0;
 };
 
-// Zero bytes at the end are padding and are dropped.
-void DropZeroPadding(QByteArray &plain)
+// A zero byte ends the text. True when anything but more zero bytes (padding) followed it.
+bool CutAtZeroByte(QByteArray &plain)
 {
-    qsizetype end = plain.size();
-    while (end > 0 && plain[end - 1] == '\0')
-        --end;
-    plain.truncate(end);
+    const qsizetype zero = plain.indexOf('\0');
+    if (zero < 0)
+        return false;
+    const bool onlyPadding = std::all_of(plain.cbegin() + zero, plain.cend(), [](char c) { return c == '\0'; });
+    plain.truncate(zero);
+    return !onlyPadding;
 }
 
 }
@@ -293,12 +321,15 @@ bool StartsLikeOldestLayout(QByteArrayView afterMarkerLine)
 
 ParsedDatafile Parse(QByteArray plain, const QByteArray &marker)
 {
-    DropZeroPadding(plain);
+    ParsedDatafile result;
+    result.ignoredAfterZeroByte = CutAtZeroByte(plain);
     const qsizetype firstBreak = plain.indexOf('\n');
     const QByteArrayView firstLine = firstBreak < 0 ? QByteArrayView(plain) : QByteArrayView(plain).first(firstBreak);
     if (!firstLine.startsWith(marker)) {
-        if (plain.contains('\0'))
-            ThrowMalformed(); // damaged rather than locked with another password
+        // The password opened the header, so a text that stops short of the marker, at its
+        // end or at a zero byte, is a damaged file rather than one locked with another password.
+        if (result.ignoredAfterZeroByte || marker.startsWith(plain))
+            ThrowMalformed();
         throw FileError(FileError::Kind::WrongPassword, QStringLiteral("Specified password incorrect!"));
     }
     if (plain.size() > LineIndex::kMaxTextSize)
@@ -306,28 +337,25 @@ ParsedDatafile Parse(QByteArray plain, const QByteArray &marker)
 
     auto lines = std::make_unique<LineIndex>(std::move(plain));
     const QByteArrayView secondLine = lines->HasLine(1) ? lines->Line(1) : QByteArrayView();
-    ParsedDatafile result;
     if (!secondLine.startsWith(kVersionPrefix)) {
-        RefuseZeroBytes(*lines);
         const QByteArray &text = lines->Text();
         if (firstBreak >= 0 && !StartsLikeOldestLayout(QByteArrayView(text).sliced(firstBreak + 1)))
             ThrowMalformed();
         result.layout = ParsedDatafile::Layout::Oldest;
         QByteArray streamText = text;
         streamText.replace("\r\n", "\n");
-        result.entries = OldestLayoutReader(std::move(streamText)).Read();
+        result.entries = OldestLayoutReader(std::move(streamText), result.ignoredAfterZeroByte)
+                             .Read(&result.entriesWithBreaksReplaced);
         return result;
     }
 
     result.versionText = LeadingNumber(secondLine.sliced(kVersionPrefix.size()));
     const float version = result.versionText.isEmpty() ? 0.0f : result.versionText.toFloat();
-    if (version < 2.0f || version >= 3.0f) {
-        RefuseZeroBytes(*lines);
+    if (version < 2.0f || version >= 3.0f)
         throw FileError(FileError::Kind::UnsupportedVersion, FileError::kErroneous);
-    }
     const bool current = version >= kCurrentVersion;
     result.layout = current ? ParsedDatafile::Layout::Current : ParsedDatafile::Layout::Versioned;
-    result.entries = ParseVersioned(*lines, current);
+    result.entries = ParseVersioned(*lines, current, result.ignoredAfterZeroByte);
     if (current)
         result.lines = std::move(lines); // the entries' texts
     return result;

@@ -21,6 +21,11 @@ struct ParsedDatafile
     // whose entries hold copies. Declared first, so that it is destroyed after the entries.
     std::unique_ptr<const LineIndex> lines;
     std::vector<PasswordData> entries;
+    // A zero byte ends the text; true when something other than zero padding followed it.
+    bool ignoredAfterZeroByte = false;
+    // Oldest layout: the entries whose description, user name or password held a line break,
+    // which was read as a blank (the current layout keeps each of them on one line).
+    std::vector<int> entriesWithBreaksReplaced;
 
     bool NeedsConversion() const { return layout != Layout::Current; }
 };
@@ -30,7 +35,8 @@ namespace DatafileText {
 inline constexpr float kCurrentVersion = 2.5f;
 
 // Throws FileError: WrongPassword when the first line is not the marker, UnsupportedVersion
-// for versions below 2.0 or from 3.0 on, Malformed for anything else that does not parse.
+// for versions below 2.0 or from 3.0 on, Malformed for anything else that does not parse,
+// a text cut off inside the marker line included.
 ParsedDatafile Parse(QByteArray plain, const QByteArray &marker);
 
 // The current layout: every line ended by CR LF.

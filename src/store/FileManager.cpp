@@ -40,13 +40,13 @@ QByteArray FileManager::Encrypt(QByteArray plain, const QByteArray &password) co
 
 bool FileManager::HeaderMatches(QByteArrayView header, const Cryptography &cryptography) const
 {
-    // Bytes missing at the end of a short file read as 255.
-    QByteArray decrypted = header.first(qMin(header.size(), m_headerText.size())).toByteArray();
-    decrypted = decrypted.leftJustified(m_headerText.size(), char(0xFF));
+    // The last header byte is not compared: the format has always checked one byte less. A
+    // file cut off inside the header is judged by the bytes it has, so that one damaged this
+    // way is refused as damaged when its text is read, not taken for another password's.
+    const qsizetype compared = qMin(header.size(), qMax<qsizetype>(0, m_headerText.size() - 1));
+    QByteArray decrypted = header.first(compared).toByteArray();
     cryptography.DecryptBuffer(decrypted.size(), decrypted.data());
-    // The last header byte is not compared: the format has always checked one byte less.
-    const qsizetype compared = qMax<qsizetype>(0, m_headerText.size() - 1);
-    return decrypted.first(compared) == m_headerText.first(compared);
+    return decrypted == m_headerText.first(compared);
 }
 
 bool FileManager::Decrypt(QByteArray encrypted, const QByteArray &password, QByteArray *plain) const

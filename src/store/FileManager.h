@@ -19,8 +19,9 @@ public:
 
     // Encrypt and EncryptFile work in place when handed the only copy of `plain`.
     QByteArray Encrypt(QByteArray plain, const QByteArray &password) const;
-    // False when the header block does not decrypt to the header text. Decrypts in place
-    // when handed the only copy of `encrypted`.
+    // False when the header block does not decrypt to the header text; a file shorter than
+    // the header is judged by the bytes it has. Decrypts in place when handed the only copy
+    // of `encrypted`.
     bool Decrypt(QByteArray encrypted, const QByteArray &password, QByteArray *plain) const;
 
     // Encrypts `plain` and replaces the file at `path` with it safely.

@@ -37,7 +37,6 @@ void ScanSse2(const char *blocks, qsizetype length, Position offset, State &stat
 {
     const __m128i cr = _mm_set1_epi8('\r');
     const __m128i lf = _mm_set1_epi8('\n');
-    __m128i zeros = _mm_setzero_si128();
     State local = state; // kept in registers: AppendEnds() runs once for every line
     for (qsizetype at = 0; at < length; at += kBlockSize) {
         std::uint64_t crs = 0;
@@ -46,11 +45,9 @@ void ScanSse2(const char *blocks, qsizetype length, Position offset, State &stat
             const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(blocks + at + 16 * part));
             crs |= Equal16(bytes, cr) << (16 * part);
             lfs |= Equal16(bytes, lf) << (16 * part);
-            zeros = _mm_or_si128(zeros, _mm_cmpeq_epi8(bytes, _mm_setzero_si128()));
         }
         AppendEnds(crs, lfs, offset + Position(at), local);
     }
-    local.sawZeroByte = local.sawZeroByte || _mm_movemask_epi8(zeros) != 0;
     state = local;
 }
 #endif
@@ -66,17 +63,13 @@ __attribute__((target("avx2"))) void ScanAvx2(const char *blocks, qsizetype leng
 {
     const __m256i cr = _mm256_set1_epi8('\r');
     const __m256i lf = _mm256_set1_epi8('\n');
-    __m256i zeros = _mm256_setzero_si256();
     State local = state;
     for (qsizetype at = 0; at < length; at += kBlockSize) {
         const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(blocks + at));
         const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(blocks + at + 32));
-        zeros = _mm256_or_si256(zeros, _mm256_cmpeq_epi8(low, _mm256_setzero_si256()));
-        zeros = _mm256_or_si256(zeros, _mm256_cmpeq_epi8(high, _mm256_setzero_si256()));
         AppendEnds(Equal32(low, cr) | (Equal32(high, cr) << 32), Equal32(low, lf) | (Equal32(high, lf) << 32),
                    offset + Position(at), local);
     }
-    local.sawZeroByte = local.sawZeroByte || _mm256_movemask_epi8(zeros) != 0;
     state = local;
 }
 #endif
@@ -90,7 +83,6 @@ void ScanPortable(const char *blocks, qsizetype length, Position offset, State &
             const char c = blocks[at + i];
             crs |= std::uint64_t(c == '\r') << i;
             lfs |= std::uint64_t(c == '\n') << i;
-            state.sawZeroByte = state.sawZeroByte || c == '\0';
         }
         AppendEnds(crs, lfs, offset + Position(at), state);
     }

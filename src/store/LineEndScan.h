@@ -19,7 +19,6 @@ struct State
 {
     Position *ends;              // where the next line end's position goes
     std::uint64_t crBefore = 0;  // 1 when the byte before the next block is a CR
-    bool sawZeroByte = false;
 };
 
 // Appends the position of every line end in `blocks`, whose length is a multiple of

@@ -38,12 +38,6 @@ qsizetype LineIndex::Count()
     return m_count;
 }
 
-bool LineIndex::HasZeroByte()
-{
-    Count();
-    return m_hasZeroByte;
-}
-
 void LineIndex::ScanStretch()
 {
     const char *const data = m_text.constData();
@@ -51,7 +45,7 @@ void LineIndex::ScanStretch()
     Reserve(stop - m_scanned + 1); // even if every byte ended a line, and one more line after
 
     const LineEndScan::Scanner scan = LineEndScan::Fastest();
-    LineEndScan::State state{m_ends.get() + m_count, m_crBefore, m_hasZeroByte};
+    LineEndScan::State state{m_ends.get() + m_count, m_crBefore};
     const qsizetype wholeBlocks = (stop - m_scanned) / kBlockSize * kBlockSize;
     scan(data + m_scanned, wholeBlocks, Position(m_scanned), state);
     const qsizetype rest = m_scanned + wholeBlocks;
@@ -65,7 +59,6 @@ void LineIndex::ScanStretch()
     m_scanned = stop;
     m_count = state.ends - m_ends.get();
     m_crBefore = state.crBefore;
-    m_hasZeroByte = state.sawZeroByte;
     if (ScannedAll())
         AppendLastLine();
 }

@@ -30,9 +30,8 @@ public:
     const QByteArray &Text() const { return m_text; }
     // Whether line `index` exists; scans on as far as that needs.
     bool HasLine(qsizetype index) { return index < m_count || ScanUntil(index); }
-    // These scan the whole text.
+    // Scans the whole text.
     qsizetype Count();
-    bool HasZeroByte();
 
     // The line without its end; HasLine(index) must have been true.
     QByteArrayView Line(qsizetype index) const;
@@ -50,7 +49,6 @@ private:
     qsizetype m_count = 0;
     qsizetype m_scanned = 0;
     std::uint64_t m_crBefore = 0; // a CR ended the text scanned so far
-    bool m_hasZeroByte = false;
 };
 
 inline QByteArrayView LineIndex::Line(qsizetype index) const

@@ -78,7 +78,7 @@ QList<QByteArray> PasswordData::GetInfoLines() const
 bool PasswordData::FitsOnItsLines() const
 {
     if (m_datafileLines)
-        return true; // read from lines: no line break, and a zero byte is refused when reading
+        return true; // read from lines: no line break, and the text ends at a zero byte
     const qsizetype textStart = TextCount() * qsizetype(sizeof(End));
     const QByteArrayView texts = QByteArrayView(m_block).sliced(textStart);
     return !texts.contains('\r') && !texts.contains('\n') && !texts.contains('\0');

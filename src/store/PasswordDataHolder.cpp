@@ -46,6 +46,7 @@ PasswordDataHolder::PasswordDataHolder(const QString &path, const QByteArray &pa
 void PasswordDataHolder::Load(const QString &path, StoreNotifier *notifier, Access access)
 {
     QByteArray plain;
+    bool readAsItStands = true;
     QString readError;
     const auto decrypted = m_fileManager->DecryptFile(path, m_password, &plain, &readError);
     if (decrypted == FileManager::DecryptResult::CannotRead)
@@ -59,6 +60,7 @@ void PasswordDataHolder::Load(const QString &path, StoreNotifier *notifier, Acce
         m_datafileLines = std::move(parsed.lines);
         m_layout = parsed.layout;
         m_versionText = parsed.versionText;
+        readAsItStands = !parsed.ignoredAfterZeroByte && parsed.entriesWithBreaksReplaced.empty();
     } catch (const FileError &error) {
         if (error.GetKind() == FileError::Kind::WrongPassword)
             Tell(notifier, QStringLiteral("Password Error!"), QStringLiteral("Specified password incorrect!\n\n"),
@@ -68,7 +70,9 @@ void PasswordDataHolder::Load(const QString &path, StoreNotifier *notifier, Acce
         throw;
     }
 
-    if (m_layout == ParsedDatafile::Layout::Current || access == Access::ReadOnly)
+    // Rewriting a file whose text was not read as it stands would lose the difference before
+    // anyone could keep a copy; the first save converts it.
+    if (m_layout == ParsedDatafile::Layout::Current || access == Access::ReadOnly || !readAsItStands)
         return;
     PrepareConversion(path, notifier);
     QString writeError;

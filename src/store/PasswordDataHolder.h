@@ -27,7 +27,8 @@ public:
     // Creates a new datafile (createNew) or loads an existing one. Throws FileError when
     // the file cannot be read, the password does not decrypt it, or its text is malformed
     // or of an unknown version; the file on disk is then left exactly as it was. An older
-    // layout is rewritten in the current one in place, unless the access is ReadOnly.
+    // layout is rewritten in the current one in place, unless the access is ReadOnly or the
+    // text was not read as it stands (text after a zero byte, line breaks replaced).
     PasswordDataHolder(const QString &path, const QByteArray &password, const QByteArray &marker,
                        bool createNew, StoreNotifier *notifier = nullptr, Access access = Access::ReadWrite);
 

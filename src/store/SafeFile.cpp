@@ -1,29 +1,138 @@
 #include "store/SafeFile.h"
 
+#include "store/TemporaryFile.h"
+
 #include <QFile>
 #include <QFileInfo>
 
-#include <algorithm>
-#include <filesystem>
+#include <cerrno>
 #include <system_error>
 
 #ifdef Q_OS_WIN
 #include <io.h>
 #else
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
 namespace {
 
-bool FlushToDisk(QFile &file)
+void SetError(QString *error, const QString &text)
 {
-    if (!file.flush())
-        return false;
+    if (error)
+        *error = text;
+}
+
+[[maybe_unused]] QString SystemError(int code)
+{
+    return QString::fromStdString(std::generic_category().message(code));
+}
+
+// Opens a regular file for reading. A pipe would wait for a writer and a device may never
+// end, so anything else is refused before a byte is read.
+bool OpenRegularFile(QFile &file, const QString &path, QString *error)
+{
 #ifdef Q_OS_WIN
-    return ::_commit(file.handle()) == 0;
+    file.setFileName(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        SetError(error, file.errorString());
+        return false;
+    }
+    if (!QFileInfo(path).isFile()) {
+        SetError(error, SafeFile::kNotAFile);
+        return false;
+    }
+    return true;
 #else
-    return ::fsync(file.handle()) == 0;
+    // Not blocking while the kind of file is unknown: opening a pipe waits for its writer.
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
+        SetError(error, SystemError(errno));
+        return false;
+    }
+    struct stat info = {};
+    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+        SetError(error, SafeFile::kNotAFile);
+        ::close(descriptor);
+        return false;
+    }
+    const int flags = ::fcntl(descriptor, F_GETFL);
+    if (flags < 0 || ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        SetError(error, SystemError(errno));
+        ::close(descriptor);
+        return false;
+    }
+    return file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+#endif
+}
+
+// At most `length` bytes from the start, or the whole file when `length` is negative.
+std::optional<QByteArray> Read(const QString &path, qint64 length, QString *error)
+{
+    QFile file;
+    if (!OpenRegularFile(file, path, error))
+        return std::nullopt;
+    const qint64 size = file.size();
+    if (length < 0 && size > SafeFile::kMaxFileSize) {
+        SetError(error, SafeFile::kTooLarge);
+        return std::nullopt;
+    }
+    QByteArray content = file.read(length < 0 ? size : qMin(length, size));
+    if (file.error() != QFileDevice::NoError) {
+        SetError(error, file.errorString());
+        return std::nullopt;
+    }
+    return content;
+}
+
+// A write that stops part-way (a disk that fills up) returns short without a reason; the
+// next attempt fails at once and says why.
+bool WriteAll(QFile &file, QByteArrayView piece, QString *error)
+{
+    while (!piece.isEmpty()) {
+        const qint64 written = file.write(piece.data(), piece.size());
+        if (written <= 0) {
+            *error = file.errorString();
+            return false;
+        }
+        piece = piece.sliced(written);
+    }
+    return true;
+}
+
+bool FlushToDisk(QFile &file, QString *error)
+{
+    if (!file.flush()) {
+        *error = file.errorString();
+        return false;
+    }
+#ifdef Q_OS_WIN
+    if (::_commit(file.handle()) != 0) {
+#else
+    if (::fsync(file.handle()) != 0) {
+#endif
+        *error = SystemError(errno); // a disk that fills up may only say so here
+        return false;
+    }
+    return true;
+}
+
+// Saving must not change who may read the datafile: the new file gets the owner, group and
+// mode of the one it replaces. Only the superuser may give a file away, so saving another
+// user's file makes it ours, with its mode; should its group not carry over either, our own
+// group gets none of the group's rights, which it did not have before.
+void KeepOwnerAndMode([[maybe_unused]] QFile &file, [[maybe_unused]] const QString &replaced)
+{
+#ifndef Q_OS_WIN
+    struct stat old = {};
+    if (::stat(QFile::encodeName(replaced).constData(), &old) != 0)
+        return; // a new file: owner only
+    mode_t mode = old.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO);
+    const int descriptor = file.handle();
+    if (::fchown(descriptor, old.st_uid, old.st_gid) != 0 && ::fchown(descriptor, uid_t(-1), old.st_gid) != 0)
+        mode &= ~mode_t(S_IRWXG);
+    ::fchmod(descriptor, mode); // should this fail it stays owner only: sharing less, never more
 #endif
 }
 
@@ -32,7 +141,7 @@ void FlushFolder([[maybe_unused]] const QString &path)
 {
 #ifndef Q_OS_WIN
     const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
-    const int descriptor = ::open(folder.constData(), O_RDONLY | O_DIRECTORY);
+    const int descriptor = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor >= 0) {
         ::fsync(descriptor);
         ::close(descriptor);
@@ -51,49 +160,18 @@ QString FollowLinks(const QString &path)
     return canonical.isEmpty() ? info.symLinkTarget() : canonical; // a dangling link names the file to create
 }
 
-void SetError(QString *error, const QString &text)
-{
-    if (error)
-        *error = text;
-}
-
 }
 
 namespace SafeFile {
 
-QString TemporaryPathFor(const QString &path)
-{
-    return path + QStringLiteral(".tmp");
-}
-
 std::optional<QByteArray> ReadHead(const QString &path, qsizetype length, QString *error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        SetError(error, file.errorString());
-        return std::nullopt;
-    }
-    QByteArray content = file.read(length);
-    if (file.error() != QFileDevice::NoError) {
-        SetError(error, file.errorString());
-        return std::nullopt;
-    }
-    return content;
+    return Read(path, qMax<qint64>(length, 0), error);
 }
 
 std::optional<QByteArray> ReadAll(const QString &path, QString *error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        SetError(error, file.errorString());
-        return std::nullopt;
-    }
-    QByteArray content = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        SetError(error, file.errorString());
-        return std::nullopt;
-    }
-    return content;
+    return Read(path, -1, error);
 }
 
 bool WriteAtomically(const QString &path, QByteArrayView content, QString *error)
@@ -104,31 +182,22 @@ bool WriteAtomically(const QString &path, QByteArrayView content, QString *error
 bool WriteAtomically(const QString &linkOrPath, std::initializer_list<QByteArrayView> content, QString *error)
 {
     const QString path = FollowLinks(linkOrPath);
-    const QString temporaryPath = TemporaryPathFor(path);
-    QFile temporary(temporaryPath);
-    temporary.remove(); // a stale one from a crash may have other permissions
-    if (!temporary.open(QIODevice::WriteOnly | QIODevice::Truncate,
-                        QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-        SetError(error, temporary.errorString());
+    const QFileInfo existing(path);
+    if (existing.exists() && !existing.isFile()) {
+        SetError(error, kNotAFile);
         return false;
     }
-    const bool written = std::all_of(content.begin(), content.end(), [&](QByteArrayView piece) {
-        return temporary.write(piece.data(), piece.size()) == piece.size();
-    });
-    if (!written || !FlushToDisk(temporary)) {
-        SetError(error, temporary.errorString());
-        temporary.close();
-        temporary.remove();
-        return false;
-    }
-    temporary.close();
+    TemporaryFile::RemoveAbandoned(path);
 
-    std::error_code renameError;
-    std::filesystem::rename(QFile::encodeName(temporaryPath).toStdString(),
-                            QFile::encodeName(path).toStdString(), renameError);
-    if (renameError) {
-        SetError(error, QString::fromStdString(renameError.message()));
-        temporary.remove();
+    TemporaryFile temporary(path);
+    QString failure;
+    bool written = temporary.Create(&failure);
+    for (auto piece = content.begin(); written && piece != content.end(); ++piece)
+        written = WriteAll(temporary.File(), *piece, &failure);
+    if (written)
+        KeepOwnerAndMode(temporary.File(), path);
+    if (!written || !FlushToDisk(temporary.File(), &failure) || !temporary.RenameOverTarget(&failure)) {
+        SetError(error, failure);
         return false;
     }
     FlushFolder(path);

@@ -11,18 +11,25 @@
 // replace a file only once the new content is safely on disk.
 namespace SafeFile {
 
-std::optional<QByteArray> ReadAll(const QString &path, QString *error = nullptr);
+// No datafile comes near this; a larger file is refused rather than read into memory.
+inline constexpr qint64 kMaxFileSize = qint64(1) << 30;
 
+inline const QString kNotAFile = QStringLiteral("It is a folder, a device or a pipe, not a file.");
+inline const QString kTooLarge = QStringLiteral("The file is larger than 1 GiB, too large for a datafile.");
+
+// Both refuse what is not a regular file without waiting on it (a pipe) or reading without
+// end (a device), and files larger than kMaxFileSize.
+std::optional<QByteArray> ReadAll(const QString &path, QString *error = nullptr);
 // Reads at most `length` bytes from the start of the file.
 std::optional<QByteArray> ReadHead(const QString &path, qsizetype length, QString *error = nullptr);
 
-// Writes path + ".tmp" (owner read/write only), flushes it to disk and renames it over
-// `path`. On failure `path` is untouched and no ".tmp" is left behind. A symbolic link
-// is followed: the file it names is replaced, the link stays.
+// Writes a temporary file of its own beside `path` (a unique name, created exclusively,
+// owner read/write only), flushes it to disk and renames it over `path`. The replaced file's
+// owner, group and mode carry over where the system allows. On failure `path` is untouched
+// and the temporary file is gone; one left by a save that was killed is removed by a later
+// save. A symbolic link is followed: the file it names is replaced, the link stays.
 bool WriteAtomically(const QString &path, QByteArrayView content, QString *error = nullptr);
 // The same with the content in pieces, written one after the other.
 bool WriteAtomically(const QString &path, std::initializer_list<QByteArrayView> content, QString *error = nullptr);
-
-QString TemporaryPathFor(const QString &path);
 
 }

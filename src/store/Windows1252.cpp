@@ -30,6 +30,11 @@ int ByteFor(char16_t unit)
 
 namespace Windows1252 {
 
+bool Holds(QChar c)
+{
+    return ByteFor(c.unicode()) >= 0;
+}
+
 QString Decode(QByteArrayView bytes)
 {
     QString text(bytes.size(), Qt::Uninitialized);

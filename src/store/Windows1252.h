@@ -10,6 +10,9 @@ namespace Windows1252 {
 
 QString Decode(QByteArrayView bytes);
 
+// Whether Windows-1252 has the character; half of a surrogate pair never fits.
+bool Holds(QChar c);
+
 // Refuses text that Windows-1252 cannot hold instead of replacing characters;
 // on failure `error` names the first character that does not fit.
 bool Encode(QStringView text, QByteArray *bytes, QString *error = nullptr);

@@ -10,6 +10,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
+
 namespace {
 
 struct Result
@@ -71,6 +77,16 @@ private:
                 process.readAllStandardOutput(), process.readAllStandardError()};
     }
 
+    // `list`, or `show` of the entry at `index`.
+    Result ListOrShow(const QString &path, const QByteArray &password, int index = -1)
+    {
+        QStringList arguments{index < 0 ? QStringLiteral("list") : QStringLiteral("show"), path,
+                              QStringLiteral("--password-stdin")};
+        if (index >= 0)
+            arguments.insert(2, QString::number(index));
+        return Run(arguments, password + '\n');
+    }
+
     QJsonObject Export(const QString &path, const QByteArray &password)
     {
         const Result result = Run({QStringLiteral("export"), path, QStringLiteral("--password-stdin")}, password + '\n');
@@ -108,16 +124,65 @@ private Q_SLOTS:
     void listAndShow()
     {
         const QString path = Copy(QStringLiteral("basic.dat"));
-        const Result list = Run({QStringLiteral("list"), path, QStringLiteral("--password-stdin")}, "kestrel-42\n");
+        const Result list = ListOrShow(path, "kestrel-42");
         QCOMPARE(list.status, 0);
         QCOMPARE(list.out, QByteArray("0\tWebmail\n1\tOnline banking\n2\tHome router\n"));
 
-        const Result show =
-            Run({QStringLiteral("show"), path, QStringLiteral("1"), QStringLiteral("--password-stdin")}, "kestrel-42\n");
+        const Result show = ListOrShow(path, "kestrel-42", 1);
         QCOMPARE(show.status, 0);
         QVERIFY(show.out.contains("Password: pa55-w0rd\n"));
         QVERIFY(show.out.contains("Expiry day: 37894 (2003-09-30)\n"));
         QVERIFY(show.out.contains("    PIN letter arrived 30.05.2003\n"));
+    }
+
+    // A datafile must not drive the terminal that lists it.
+    void listAndShowEscapeControlCharacters()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("controls.dat"));
+        WriteFile(path, FileManager(DatafileMarker())
+                            .Encrypt(DatafileMarker() + "\r\nVersion:2.5\r\nevil\x1b]0;owned\x07\x1b[2J\r\n"
+                                                        "u\x9d\r\np\tq\r\n \r\n-1\r\nFALSE\r\n3\r\n1\r\na\x1b" "b\r\n",
+                                     "pw"));
+        QCOMPARE(ListOrShow(path, "pw").out, QByteArray("0\tevil\\x1b]0;owned\\x07\\x1b[2J\n"));
+
+        const Result show = ListOrShow(path, "pw", 0);
+        QCOMPARE(show.status, 0);
+        QVERIFY(show.out.contains("User name: u\\x9d\n"));
+        QVERIFY(show.out.contains("Password: p\tq\n"));
+        QVERIFY(show.out.contains("    a\\x1b" "b\n"));
+        QVERIFY(!show.out.contains('\x1b'));
+    }
+
+    // Ctrl+C at the password prompt ends the program with the terminal's echo back on.
+    void interruptedPromptRestoresEcho()
+    {
+        const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+        QVERIFY(master >= 0);
+        QVERIFY(::grantpt(master) == 0 && ::unlockpt(master) == 0);
+        const int terminal = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
+        QVERIFY(terminal >= 0);
+        termios settings{};
+        QCOMPARE(::tcgetattr(terminal, &settings), 0);
+        QVERIFY(settings.c_lflag & ECHO);
+
+        QProcess process;
+        process.setChildProcessModifier([terminal] { ::dup2(terminal, STDIN_FILENO); });
+        process.start(QStringLiteral(SEKROVA_CLI_PATH), {QStringLiteral("list"), Copy(QStringLiteral("basic.dat"))});
+        process.setReadChannel(QProcess::StandardError);
+        QByteArray prompt;
+        while (!prompt.contains("Password: ") && process.waitForReadyRead(10000))
+            prompt += process.readAllStandardError();
+        QCOMPARE(prompt, QByteArray("Password: "));
+        QCOMPARE(::tcgetattr(terminal, &settings), 0);
+        QVERIFY2(!(settings.c_lflag & ECHO), "echo is off while the password is typed");
+
+        ::kill(pid_t(process.processId()), SIGINT);
+        QVERIFY(process.waitForFinished(10000));
+        QCOMPARE(process.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(::tcgetattr(terminal, &settings), 0);
+        QVERIFY(settings.c_lflag & ECHO);
+        ::close(terminal);
+        ::close(master);
     }
 
     void csvQuotesFieldsThatNeedIt()
@@ -155,6 +220,8 @@ private Q_SLOTS:
                                    << QByteArray("pw\n") << 3;
         QTest::newRow("unknown version") << QStringList{QStringLiteral("list"), QStringLiteral("v3.dat"), pass}
                                          << QByteArray("pw\n") << 3;
+        QTest::newRow("cut off") << QStringList{QStringLiteral("list"), QStringLiteral("cut.dat"), pass}
+                                 << QByteArray("kestrel-42\n") << 3;
         QTest::newRow("missing file") << QStringList{QStringLiteral("list"), QStringLiteral("absent.dat"), pass}
                                       << QByteArray("pw\n") << 4;
         QTest::newRow("create over a file") << QStringList{QStringLiteral("create"), QStringLiteral("basic.dat"), pass}
@@ -171,6 +238,7 @@ private Q_SLOTS:
         WriteFile(m_dir.filePath(QStringLiteral("malformed.dat")),
                   files.Encrypt(DatafileMarker() + "\r\nVersion:2.5\r\nonly\r\ntwo\r\n", "pw"));
         WriteFile(m_dir.filePath(QStringLiteral("v3.dat")), files.Encrypt(DatafileMarker() + "\r\nVersion:3.0\r\n", "pw"));
+        WriteFile(m_dir.filePath(QStringLiteral("cut.dat")), ReadFile(basic).left(60));
         const QByteArray before = ReadFile(basic);
 
         const Result result = Run(arguments, input);
@@ -278,6 +346,9 @@ private Q_SLOTS:
                                     << QByteArray("line break");
         QTest::newRow("zero character") << QByteArray(R"([{"description": "a\u0000b", "username": "u", "password": "p"}])")
                                         << QByteArray("zero character");
+        QTest::newRow("escape character")
+            << QByteArray("[{\"description\": \"d\", \"username\": \"u\", \"password\": \"p\", \"info\": [\"\\u001b\"]}]")
+            << QByteArray("entry 0, \"info\": The control character U+001B cannot be stored.");
         QTest::newRow("day out of range")
             << QByteArray(R"([{"description": "d", "username": "u", "password": "p", "expiry": 1e300}])")
             << QByteArray("\"expiry\": must be a whole number");

@@ -1,8 +1,9 @@
 #include "platform/MessageBoxes.h"
 
-#include <QPushButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -133,6 +134,45 @@ private Q_SLOTS:
         QTEST(seen.buttons, "qtButtons");
         QTEST(seen.defaultButton, "qtDefault");
         QVERIFY(MessageBoxes::Testing::Shown().isEmpty());
+    }
+
+    // The program is ending (every event loop was told to quit): nothing answers the box.
+    void boxClosedWithoutAButtonAnswersAsEscape_data()
+    {
+        QTest::addColumn<Buttons>("buttons");
+        QTest::addColumn<Answer>("answer");
+        QTest::newRow("ok") << Buttons::Ok << Answer::Ok;
+        QTest::newRow("yes/no") << Buttons::YesNo << Answer::No;
+        QTest::newRow("ok/cancel") << Buttons::OkCancel << Answer::Cancel;
+    }
+    void boxClosedWithoutAButtonAnswersAsEscape()
+    {
+        QFETCH(Buttons, buttons);
+        QTimer::singleShot(0, [] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+                box->done(0);
+        });
+        QTEST(MessageBoxes::Show(QStringLiteral("Removal!"), QStringLiteral("Remove it?"), Icon::Question, buttons),
+              "answer");
+    }
+
+    // At start-up the main window exists but is not on screen yet (nor placed).
+    void boxOverAWindowNotOnScreenIsCentredOnTheScreen()
+    {
+        QWidget owner;
+        owner.setGeometry(0, 0, 626, 371);
+        QRect shownAt;
+        QTimer::singleShot(0, [&shownAt] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                shownAt = box->frameGeometry();
+                box->button(QMessageBox::Ok)->click();
+            }
+        });
+
+        MessageBoxes::Show(QStringLiteral("No password!"), QStringLiteral("Can not start up without a valid password."),
+                           Icon::Warning, Buttons::Ok, &owner);
+
+        QVERIFY(shownAt.contains(owner.screen()->availableGeometry().center()));
     }
 
     void linesForDisplay_data()

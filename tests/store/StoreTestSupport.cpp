@@ -2,9 +2,13 @@
 
 #include "store/DatafileMarker.h"
 #include "store/FileManager.h"
+#include "store/PasswordData.h"
+#include "store/Windows1252.h"
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QTest>
 
 #include <stdexcept>
 
@@ -49,6 +53,24 @@ QByteArray Entry(const QByteArray &description, const QList<QByteArray> &info, c
                             QByteArray::number(info.size())};
     lines << info;
     return lines.join("\r\n") + "\r\n";
+}
+
+void CompareEntry(const PasswordData &entry, const QJsonObject &want)
+{
+    QCOMPARE(Windows1252::Decode(entry.GetDescription()), want[u"description"].toString());
+    QCOMPARE(Windows1252::Decode(entry.GetUserName()), want[u"username"].toString());
+    QCOMPARE(Windows1252::Decode(entry.GetPassword()), want[u"password"].toString());
+    QCOMPARE(Windows1252::Decode(entry.GetModificationText()), want[u"modified"].toString());
+    QCOMPARE(entry.GetExpiryDay(), want[u"expiry"].toInt());
+    QCOMPARE(entry.IsReported(), want[u"reported"].toBool());
+    QCOMPARE(entry.GetWarningPeriod(), want[u"period"].toInt());
+    QStringList info;
+    for (const QByteArray &line : entry.GetInfoLines())
+        info << Windows1252::Decode(line);
+    QStringList wantInfo;
+    for (const QJsonValue &line : want[u"info"].toArray())
+        wantInfo << line.toString();
+    QCOMPARE(info, wantInfo);
 }
 
 bool IsOwnerOnly(const QString &path)

@@ -3,9 +3,12 @@
 #include "store/StoreNotifier.h"
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+class PasswordData;
 
 // Small helpers the store tests share: raw file access, crafted datafiles, a notifier
 // that records what the store would have shown.
@@ -24,6 +27,9 @@ QByteArray Header(const QByteArray &version = QByteArrayLiteral("2.5"));
 // One entry in the current layout, lines joined with CR LF.
 QByteArray Entry(const QByteArray &description, const QList<QByteArray> &info = {},
                  const QByteArray &reported = QByteArrayLiteral("FALSE"));
+
+// A test failure for each field of `entry` that differs from its description in a fixture's JSON.
+void CompareEntry(const PasswordData &entry, const QJsonObject &want);
 
 // True when the file is readable and writable by its owner only (0600).
 bool IsOwnerOnly(const QString &path);

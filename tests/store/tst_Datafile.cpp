@@ -7,6 +7,7 @@
 #include "store/FileError.h"
 #include "store/PasswordDataHolder.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -74,6 +75,9 @@ private Q_SLOTS:
     void conversion_data();
     void conversion();
     void readOnlyAccessDoesNotConvert();
+    void whatReadingLeftOutOrChanged_data();
+    void whatReadingLeftOutOrChanged();
+    void textNotReadAsItStandsIsNotRewritten();
     void refusal_data();
     void refusal();
     void unreadableFile_data();
@@ -226,9 +230,11 @@ void DatafileTest::reads_data()
         << oldest << QByteArrayList{"d|u|p| |-1|1|-1|i"};
     QTest::newRow("oldest: zero, negative and missing lengths")
         << marker + "0\r\n-5\r\nnone\r\n" + OldestField("i") << oldest << QByteArrayList{"||| |-1|1|-1|i"};
-    QTest::newRow("oldest: a partly read entry is dropped")
-        << marker + OldestField("d") + OldestField("u") + OldestField("p") + OldestField("i") + OldestField("e")
-        << oldest << QByteArrayList{"d|u|p| |-1|1|-1|i"};
+    QTest::newRow("oldest: line break in a description becomes a blank")
+        << marker + "4\nab\n" + OldestField("u") + OldestField("p") + OldestField("i") << oldest
+        << QByteArrayList{"ab |u|p| |-1|1|-1|i"};
+    QTest::newRow("zero byte ends the text") << Header() + kEntry + QByteArray("\0", 1) + kEntry << current
+                                             << QByteArrayList{kEntrySummary};
     QTest::newRow("oldest: 1 MB field")
         << marker + OldestField("d") + OldestField("u") + OldestField("p") + OldestField(QByteArray(1 << 20, 'z'))
         << oldest << QByteArrayList{"d|u|p| |-1|1|-1|<1048576 bytes>"};
@@ -300,7 +306,7 @@ void DatafileTest::conversion()
     QCOMPARE(DecryptDatafile(ReadBytes(path), kPassword),
              Header() + "d\r\nu\r\np\r\n \r\n-1\r\nTRUE\r\n-1\r\n1\r\ni\r\n");
     QVERIFY(!QFile::exists(dir.filePath(newFileName)));
-    QVERIFY(!QFile::exists(path + QStringLiteral(".tmp")));
+    QVERIFY(QFileInfo(path).dir().entryList({QStringLiteral("*.tmp")}, QDir::Files | QDir::Hidden).isEmpty());
 }
 
 void DatafileTest::readOnlyAccessDoesNotConvert()
@@ -320,6 +326,69 @@ void DatafileTest::readOnlyAccessDoesNotConvert()
     QCOMPARE(ReadBytes(path), original);
 }
 
+void DatafileTest::whatReadingLeftOutOrChanged_data()
+{
+    QTest::addColumn<QByteArray>("plain");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("ignoredAfterZeroByte");
+    QTest::addColumn<QList<int>>("entriesWithBreaksReplaced");
+    const QByteArray zero(1, '\0');
+
+    QTest::newRow("zero padding") << Header() + kEntry + QByteArray(7, '\0') << 1 << false << QList<int>{};
+    QTest::newRow("text after a zero byte") << Header() + zero + kEntry << 0 << true << QList<int>{};
+    QTest::newRow("zero byte in an info line, far into the file")
+        << Header() + kEntry.repeated(200) + Entry("d", {"a" + zero + "b"}) + kEntry << 201 << true << QList<int>{};
+    QTest::newRow("zero byte inside an entry's fixed lines")
+        << Header() + kEntry + Entry("cut").replace("FALSE", "FA" + zero + "LSE") << 1 << true << QList<int>{};
+    QTest::newRow("zero byte before an info line") << Header() + kEntry + Entry("cut", {zero + "i"}) << 1 << true
+                                                   << QList<int>{};
+    QTest::newRow("oldest: zero byte inside an entry")
+        << DatafileMarker() + kCrLf + OldestField("d") + OldestField("u") + OldestField("p") + OldestField("i")
+               + OldestField("cut") + "4\r\nu" + zero + "ser\r\n"
+        << 1 << true << QList<int>{};
+    QTest::newRow("zero byte in an older layout") << Header("2.0") + "d\r\nu\r\np\r\n1\r\na" + zero + "b\r\n" << 1
+                                                  << true << QList<int>{};
+    const QByteArray marker = DatafileMarker() + kCrLf;
+    const QByteArray plainEntry = OldestField("d") + OldestField("u") + OldestField("p") + OldestField("i");
+    QTest::newRow("oldest: breaks in two entries")
+        << marker + plainEntry + OldestField("d") + OldestField("u\r\nv", 4) + OldestField("p") + OldestField("i")
+               + OldestField("d") + OldestField("u") + "3\np\rq\n" + OldestField("i") + plainEntry
+        << 4 << false << QList<int>{1, 2};
+}
+
+// What the session is told about: the text after a zero byte and the blanks put in for line breaks.
+void DatafileTest::whatReadingLeftOutOrChanged()
+{
+    QFETCH(QByteArray, plain);
+    QFETCH(int, count);
+    QFETCH(bool, ignoredAfterZeroByte);
+    QFETCH(QList<int>, entriesWithBreaksReplaced);
+    const ParsedDatafile parsed = DatafileText::Parse(plain, DatafileMarker());
+    QCOMPARE(int(parsed.entries.size()), count);
+    QCOMPARE(parsed.ignoredAfterZeroByte, ignoredAfterZeroByte);
+    QCOMPARE(QList<int>(parsed.entriesWithBreaksReplaced.begin(), parsed.entriesWithBreaksReplaced.end()),
+             entriesWithBreaksReplaced);
+    if (count > 200)
+        QCOMPARE(parsed.entries.back().GetInfoLines(), QByteArrayList{"a"});
+    if (!entriesWithBreaksReplaced.isEmpty()) {
+        QCOMPARE(parsed.entries[1].GetUserName(), QByteArray("u v"));
+        QCOMPARE(parsed.entries[2].GetPassword(), QByteArray("p q"));
+    }
+}
+
+// Converting in place would lose the text after the zero byte before a copy could be kept.
+void DatafileTest::textNotReadAsItStandsIsNotRewritten()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("secrets.dat"));
+    const QByteArray original = EncryptDatafile(Header("2.0") + QByteArray("d\r\nu\r\np\r\n0\r\n\0e\r\n", 21), kPassword);
+    WriteBytes(path, original);
+    const PasswordDataHolder holder(path, kPassword, DatafileMarker(), false);
+    QCOMPARE(holder.GetCount(), 1);
+    QVERIFY(!holder.IsConverted());
+    QCOMPARE(ReadBytes(path), original);
+}
+
 void DatafileTest::refusal_data()
 {
     QTest::addColumn<QByteArray>("file"); // the bytes on disk
@@ -330,10 +399,14 @@ void DatafileTest::refusal_data()
     const auto encrypted = [](const QByteArray &plain) { return EncryptDatafile(plain, kPassword); };
     const QByteArray good = encrypted(Header() + kEntry);
 
-    QTest::newRow("empty file") << QByteArray() << wrongPassword;
-    QTest::newRow("10 bytes") << good.left(10) << wrongPassword;
-    QTest::newRow("37 bytes of the header block") << good.left(37) << wrongPassword;
-    QTest::newRow("the header block alone") << good.left(38) << wrongPassword;
+    // Cut off: what there is opens with the password, so the file is damaged.
+    QTest::newRow("empty file") << QByteArray() << malformed;
+    QTest::newRow("10 bytes") << good.left(10) << malformed;
+    QTest::newRow("37 bytes of the header block") << good.left(37) << malformed;
+    QTest::newRow("the header block alone") << good.left(38) << malformed;
+    QTest::newRow("cut inside the marker line") << good.left(38 + 20) << malformed;
+    QTest::newRow("10 bytes of another password's file") << EncryptDatafile(Header(), "other").left(10)
+                                                        << wrongPassword;
     QByteArray noise(4096, Qt::Uninitialized);
     QRandomGenerator random(1234);
     for (char &byte : noise)
@@ -368,20 +441,21 @@ void DatafileTest::refusal_data()
                                              << malformed;
     QTest::newRow("fractional period") << encrypted(Header() + Entry("d").replace("\r\n3\r\n", "\r\n1.5\r\n"))
                                        << malformed;
-    QTest::newRow("text after a zero byte") << encrypted(Header() + '\0' + kEntry) << malformed;
-    QTest::newRow("zero byte inside an info line, far into the file")
-        << encrypted(Header() + kEntry.repeated(200) + Entry("d", {QByteArray("a\0b", 3)}) + kEntry) << malformed;
-    QTest::newRow("zero byte in an older layout")
-        << encrypted(Header("2.0") + QByteArray("d\r\nu\r\np\r\n1\r\na\0b\r\n", 17)) << malformed;
     QTest::newRow("zero byte and an unknown version") << encrypted(Header("3.0") + kEntry + '\0' + kEntry)
+                                                      << unsupported;
+    QTest::newRow("zero byte inside the marker line") << encrypted(DatafileMarker().left(9) + '\0' + "rest")
                                                       << malformed;
     QTest::newRow("damaged version line") << encrypted(DatafileMarker() + "\r\nVersjon:2.5\r\n" + kEntry) << malformed;
 
     const QByteArray marker = DatafileMarker() + kCrLf;
     QTest::newRow("oldest: end of file inside a field") << encrypted(marker + "10\r\nabc") << malformed;
     QTest::newRow("oldest: length near 2^31") << encrypted(marker + "2147483648\r\nabc") << malformed;
-    QTest::newRow("oldest: line break in a description")
-        << encrypted(marker + "4\nab\n" + OldestField("u") + OldestField("p") + OldestField("i")) << malformed;
+    QTest::newRow("oldest: an entry cut off between fields")
+        << encrypted(marker + OldestField("d") + OldestField("u") + OldestField("p") + OldestField("i")
+                     + OldestField("e"))
+        << malformed;
+    QTest::newRow("oldest: an entry cut off in a length line")
+        << encrypted(marker + OldestField("d") + OldestField("u") + "5") << malformed;
 }
 
 void DatafileTest::refusal()

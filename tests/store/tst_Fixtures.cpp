@@ -51,23 +51,11 @@ void CompareEntries(const PasswordDataHolder &holder, const QJsonArray &expected
 {
     QCOMPARE(holder.GetCount(), expected.size());
     for (int i = 0; i < expected.size(); ++i) {
-        const QJsonObject want = expected[i].toObject();
         const PasswordData *entry = holder.Get(i);
         QVERIFY(entry);
-        QCOMPARE(Windows1252::Decode(entry->GetDescription()), want[u"description"].toString());
-        QCOMPARE(Windows1252::Decode(entry->GetUserName()), want[u"username"].toString());
-        QCOMPARE(Windows1252::Decode(entry->GetPassword()), want[u"password"].toString());
-        QCOMPARE(Windows1252::Decode(entry->GetModificationText()), want[u"modified"].toString());
-        QCOMPARE(entry->GetExpiryDay(), want[u"expiry"].toInt());
-        QCOMPARE(entry->IsReported(), want[u"reported"].toBool());
-        QCOMPARE(entry->GetWarningPeriod(), want[u"period"].toInt());
-        QStringList info;
-        for (const QByteArray &line : entry->GetInfoLines())
-            info << Windows1252::Decode(line);
-        QStringList wantInfo;
-        for (const QJsonValue &line : want[u"info"].toArray())
-            wantInfo << line.toString();
-        QCOMPARE(info, wantInfo);
+        CompareEntry(*entry, expected[i].toObject());
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(entry->GetSourcePosition(), -1);
     }
 }
@@ -88,8 +76,11 @@ void FixtureTest::fixture_data()
     QTest::addColumn<QString>("jsonName");
     const QStringList names = QDir(kFixtures).entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
     QVERIFY(!names.isEmpty());
-    for (const QString &name : names)
-        QTest::newRow(qPrintable(name)) << name;
+    for (const QString &name : names) {
+        // Strong datafiles have their own test until the datafile loading reads them.
+        if (ReadCase(name)[u"protection"].toString() != QLatin1String("strong"))
+            QTest::newRow(qPrintable(name)) << name;
+    }
 }
 
 void FixtureTest::fixture()
@@ -171,7 +162,7 @@ void FixtureTest::fixture()
         QVERIFY(holder.Save(copy, DatafileMarker()));
         QCOMPARE(ReadBytes(copy), original);
     }
-    QVERIFY(!QFile::exists(path + QStringLiteral(".tmp")));
+    QVERIFY(QDir(dir.path()).entryList({QStringLiteral("*.tmp")}, QDir::Files | QDir::Hidden).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(FixtureTest)

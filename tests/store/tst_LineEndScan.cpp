@@ -47,9 +47,6 @@ private Q_SLOTS:
             QByteArray text(blocks * LineEndScan::kBlockSize, Qt::Uninitialized);
             for (char &c : text)
                 c = alphabet[random.bounded(int(sizeof alphabet))];
-            const bool withZero = round % 5 == 0;
-            if (withZero)
-                text[random.bounded(int(text.size()))] = '\0';
 
             // In two calls, so that a CR at the end of the first carries over to the second.
             std::vector<Position> ends(size_t(text.size()));
@@ -60,7 +57,6 @@ private Q_SLOTS:
 
             ends.resize(size_t(state.ends - ends.data()));
             QCOMPARE(ends, EndsSlowly(text));
-            QCOMPARE(state.sawZeroByte, withZero);
             QCOMPARE(state.crBefore, std::uint64_t(text.endsWith('\r')));
         }
     }

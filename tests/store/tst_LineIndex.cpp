@@ -95,22 +95,6 @@ private Q_SLOTS:
         QCOMPARE(index.Count(), 10000);
         QCOMPARE(index.Line(9999), QByteArrayView());
     }
-
-    void findsZeroBytesAnywhere_data()
-    {
-        QTest::addColumn<QByteArray>("text");
-        QTest::addColumn<bool>("hasZero");
-        QTest::newRow("none") << QByteArray(5000, 'x') << false;
-        QTest::newRow("in the tail block") << QByteArray(5000, 'x') + QByteArray(1, '\0') + "y" << true;
-        QTest::newRow("in the first stretch") << QByteArray(1, '\0') + QByteArray(5000, 'x') << true;
-    }
-
-    void findsZeroBytesAnywhere()
-    {
-        QFETCH(QByteArray, text);
-        QFETCH(bool, hasZero);
-        QCOMPARE(LineIndex(text).HasZeroByte(), hasZero);
-    }
 };
 
 QTEST_APPLESS_MAIN(LineIndexTest)

@@ -5,13 +5,21 @@
 #include "store/DatafileMarker.h"
 #include "store/FileManager.h"
 #include "store/PasswordDataHolder.h"
+#include "store/SafeFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+#include <system_error>
+
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -35,7 +43,11 @@ class SafeSaveTest : public QObject
 private Q_SLOTS:
     void failedSave_data();
     void failedSave();
-    void saveReplacesStaleTemporaryFile();
+    void leftoversOfOtherSaves();
+    void saveKeepsOwnerGroupAndMode();
+    void writeStoppedPartWayNamesTheCause();
+    void readRefusesWhatIsNotAFile_data();
+    void readRefusesWhatIsNotAFile();
     void saveThroughSymbolicLink();
     void backupIsExactPrivateCopy();
     void backupRefused_data();
@@ -48,7 +60,6 @@ void SafeSaveTest::failedSave_data()
     QTest::addColumn<QString>("target"); // relative to the test folder
     QTest::newRow("folder does not exist") << "" << "missing/data.skx";
     QTest::newRow("a file in place of the folder") << "file" << "file/data.skx";
-    QTest::newRow("a folder in place of the .tmp") << "tmp-folder" << "data.skx";
     QTest::newRow("a folder in place of the datafile") << "datafile-folder" << "data.skx";
     QTest::newRow("no room in the name for .tmp") << "long-name" << QString(252, QLatin1Char('n'));
     QTest::newRow("read-only folder") << "read-only" << "locked/data.skx";
@@ -64,9 +75,6 @@ void SafeSaveTest::failedSave()
     const QByteArray old = EncryptDatafile(Header(), kPassword);
     if (setup == QLatin1String("file")) {
         WriteBytes(dir.filePath(QStringLiteral("file")), "not a folder");
-    } else if (setup == QLatin1String("tmp-folder")) {
-        WriteBytes(path, old);
-        QVERIFY(QDir().mkpath(path + QStringLiteral(".tmp/inside")));
     } else if (setup == QLatin1String("datafile-folder")) {
         QVERIFY(QDir().mkpath(path + QStringLiteral("/inside")));
     } else if (setup == QLatin1String("long-name")) {
@@ -98,19 +106,142 @@ void SafeSaveTest::failedSave()
                                                                        | QFileDevice::ExeOwner);
 }
 
-void SafeSaveTest::saveReplacesStaleTemporaryFile()
+// Every save writes a temporary file of its own: what another save holds, or a file that
+// merely looks like one, stays; what a killed save left is removed.
+void SafeSaveTest::leftoversOfOtherSaves()
 {
+#ifndef Q_OS_UNIX
+    QSKIP("the held file is locked the POSIX way");
+#else
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("data.skx"));
-    WriteBytes(path + QStringLiteral(".tmp"), "left by a crash");
+    // Killed while writing, or before the first byte.
+    const QStringList abandoned{path + QStringLiteral(".k1ll3d00.tmp"), path + QStringLiteral(".empty000.tmp")};
+    const QString held = path + QStringLiteral(".w0rk1ng0.tmp");
+    const QStringList untouched{path + QStringLiteral(".tmp"), path + QStringLiteral(".NotOurs0.tmp"),
+                                dir.filePath(QStringLiteral("other.skx.a0000000.tmp"))};
+    for (const QString &name : untouched + abandoned + QStringList{held})
+        WriteBytes(name, name.endsWith(QLatin1String("empty000.tmp")) ? QByteArray() : QByteArray("content"));
     QFile::setPermissions(path + QStringLiteral(".tmp"), QFileDevice::ReadOwner | QFileDevice::WriteOwner
                                                              | QFileDevice::ReadOther | QFileDevice::WriteOther);
+    QVERIFY(QDir().mkpath(path + QStringLiteral(".f0lder00.tmp")));
+    QFile heldFile(held);
+    QVERIFY(heldFile.open(QIODevice::ReadWrite));
+    QCOMPARE(::flock(heldFile.handle(), LOCK_EX | LOCK_NB), 0);
+
     PasswordDataHolder holder(path, kPassword, DatafileMarker(), true);
     holder.Add(MakeEntry("entry"));
     QVERIFY(holder.Save(path, DatafileMarker()));
-    QCOMPARE(FileNames(dir.path()), QStringList{QStringLiteral("data.skx")});
+
     QVERIFY(IsOwnerOnly(path));
     QCOMPARE(PasswordDataHolder(path, kPassword, DatafileMarker(), false).GetCount(), 1);
+    for (const QString &name : abandoned)
+        QVERIFY2(!QFile::exists(name), qPrintable(name));
+    QCOMPARE(ReadBytes(held), QByteArray("content"));
+    for (const QString &name : untouched)
+        QVERIFY2(QFile::exists(name), qPrintable(name));
+    QVERIFY(QFileInfo(path + QStringLiteral(".f0lder00.tmp")).isDir());
+    QCOMPARE(FileNames(dir.path()).size(), untouched.size() + 3);
+#endif
+}
+
+void SafeSaveTest::saveKeepsOwnerGroupAndMode()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("owners and modes are POSIX");
+#else
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("data.skx"));
+    PasswordDataHolder holder(path, kPassword, DatafileMarker(), true);
+    const QByteArray name = QFile::encodeName(path);
+    QCOMPARE(::chmod(name.constData(), 0640), 0);
+    const bool superuser = ::geteuid() == 0;
+    if (superuser) // another user's file, which only the superuser can save and give back
+        QCOMPARE(::chown(name.constData(), 12345, 23456), 0);
+
+    holder.Add(MakeEntry("entry"));
+    QVERIFY(holder.Save(path, DatafileMarker()));
+    struct stat saved = {};
+    QCOMPARE(::stat(name.constData(), &saved), 0);
+    QCOMPARE(saved.st_mode & 07777, mode_t(0640));
+    if (superuser) {
+        QCOMPARE(saved.st_uid, uid_t(12345));
+        QCOMPARE(saved.st_gid, gid_t(23456));
+    }
+    QCOMPARE(PasswordDataHolder(path, kPassword, DatafileMarker(), false).GetCount(), 1);
+#endif
+}
+
+// A disk that fills up part-way through a save; a limit on the file size stops the write
+// part-way just the same, without a disk to fill.
+void SafeSaveTest::writeStoppedPartWayNamesTheCause()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("file size limits are POSIX");
+#else
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("data.skx"));
+    const QByteArray old = EncryptDatafile(Header(), kPassword);
+    WriteBytes(path, old);
+
+    rlimit saved = {};
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = saved;
+    limited.rlim_cur = 4096;
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    QString error;
+    const bool saved_ = SafeFile::WriteAtomically(path, QByteArray(64 * 1024, 'x'), &error);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    QVERIFY(!saved_);
+    QCOMPARE(error, QString::fromStdString(std::generic_category().message(EFBIG)));
+    QCOMPARE(ReadBytes(path), old);
+    QCOMPARE(FileNames(dir.path()), QStringList{QStringLiteral("data.skx")});
+#endif
+}
+
+void SafeSaveTest::readRefusesWhatIsNotAFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("pipe without a writer") << "fifo" << SafeFile::kNotAFile;
+    QTest::newRow("endless device") << "/dev/zero" << SafeFile::kNotAFile;
+    QTest::newRow("folder") << "folder" << SafeFile::kNotAFile;
+    QTest::newRow("over 1 GiB") << "huge" << SafeFile::kTooLarge;
+}
+
+void SafeSaveTest::readRefusesWhatIsNotAFile()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("pipes and devices are POSIX");
+#else
+    QFETCH(QString, kind);
+    QFETCH(QString, error);
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("data.skx"));
+    if (kind == QLatin1String("fifo")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(path));
+    } else if (kind == QLatin1String("huge")) {
+        WriteBytes(path, QByteArray());
+        QVERIFY(QFile::resize(path, SafeFile::kMaxFileSize + 1)); // sparse: takes no room
+        QCOMPARE(SafeFile::ReadHead(path, 38)->size(), 38);
+    } else {
+        path = kind;
+    }
+
+    QString readError;
+    QVERIFY(!SafeFile::ReadAll(path, &readError));
+    QCOMPARE(readError, error);
+    if (error == SafeFile::kNotAFile) {
+        readError.clear();
+        QVERIFY(!SafeFile::ReadHead(path, 38, &readError));
+        QCOMPARE(readError, error);
+    }
+#endif
 }
 
 void SafeSaveTest::saveThroughSymbolicLink()
@@ -153,18 +284,24 @@ void SafeSaveTest::backupRefused_data()
 {
     QTest::addColumn<bool>("fileExists");
     QTest::addColumn<QByteArray>("password");
-    QTest::newRow("wrong password") << true << QByteArray("wrong");
-    QTest::newRow("no datafile") << false << kPassword;
+    QTest::addColumn<int>("cutTo"); // bytes of the datafile left, or -1
+    QTest::newRow("wrong password") << true << QByteArray("wrong") << -1;
+    QTest::newRow("no datafile") << false << kPassword << -1;
+    QTest::newRow("cut off inside the header") << true << kPassword << 20;
+    QTest::newRow("cut off inside the marker line") << true << kPassword << 50;
 }
 
 void SafeSaveTest::backupRefused()
 {
     QFETCH(bool, fileExists);
     QFETCH(QByteArray, password);
+    QFETCH(int, cutTo);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("data.skx"));
-    if (fileExists)
-        WriteBytes(path, EncryptDatafile(Header(), kPassword));
+    if (fileExists) {
+        const QByteArray whole = EncryptDatafile(Header(), kPassword);
+        WriteBytes(path, cutTo < 0 ? whole : whole.left(cutTo));
+    }
     WriteBytes(path + QStringLiteral(".backup"), "previous backup");
     const QStringList before = FileNames(dir.path());
 

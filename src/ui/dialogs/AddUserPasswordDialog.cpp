@@ -1,15 +1,16 @@
 #include "ui/dialogs/AddUserPasswordDialog.h"
 
 #include "platform/MessageBoxes.h"
-#include "store/Windows1252.h"
+#include "platform/WindowPlacement.h"
 #include "store/ExpiryDay.h"
+#include "store/StorableText.h"
+#include "ui/common/EnterPressesButton.h"
 #include "ui/common/LinkedInfoTextBox.h"
+#include "ui/common/PasswordFont.h"
 #include "ui_AddUserPasswordDialog.h"
 
-#include <QByteArray>
 #include <QHideEvent>
 #include <QLocale>
-#include <QScreen>
 #include <QShowEvent>
 #include <QTextCursor>
 #include <QValidator>
@@ -37,25 +38,6 @@ public:
         return Acceptable;
     }
 };
-
-// Where the first character that Windows-1252 cannot hold starts, or -1 when all fit.
-qsizetype FirstUnstorable(const QString &text)
-{
-    QByteArray bytes;
-    if (Windows1252::Encode(text, &bytes))
-        return -1;
-    // The shortest failing prefix ends with it; huge info texts are searched by halves.
-    qsizetype fitting = 0;
-    qsizetype failing = text.size();
-    while (failing - fitting > 1) {
-        const qsizetype middle = fitting + (failing - fitting) / 2;
-        if (Windows1252::Encode(QStringView(text).left(middle), &bytes))
-            fitting = middle;
-        else
-            failing = middle;
-    }
-    return failing - 1;
-}
 
 // Units the character at `position` takes: two for one outside the basic plane.
 int CharacterLength(const QString &text, qsizetype position)
@@ -90,15 +72,18 @@ TAddDialog::TAddDialog(QWidget *owner, const QString &caption, bool editMode, Sh
 
     for (QLineEdit *edit : {m_ui->DescriptionEdit, m_ui->UserNameEdit, m_ui->PasswordEdit})
         edit->setValidator(new SingleLine(edit));
+    ShowInPasswordFont(*m_ui->PasswordEdit);
     m_ui->InfoRichEdit->SetShell(shell);
     m_ui->InfoRichEdit->SetCopyMode(LinkedInfoTextBox::CopyMode::Standard);
 
-    // Only Save answers Enter: in add mode Enter must not close the editor half filled in.
+    // Only Save answers Enter in a field: in add mode Enter must not close the editor half
+    // filled in. A focused button still answers it, as everywhere.
     m_ui->AddButton->setVisible(!editMode);
     m_ui->SaveButton->setVisible(editMode);
     m_ui->SaveButton->setDefault(editMode);
     for (QPushButton *button : {m_ui->AddButton, m_ui->SaveButton, m_ui->CancelButton, m_ui->GeneratePasswordButton})
         button->setAutoDefault(false);
+    LetEnterPressFocusedButton(*this);
 
     QDateEdit *picker = m_ui->ExpiryDatePicker;
     picker->setDisplayFormat(picker->locale().dateFormat(QLocale::ShortFormat));
@@ -115,7 +100,7 @@ TAddDialog::TAddDialog(QWidget *owner, const QString &caption, bool editMode, Sh
 
     SetUseExpiryDate(false);
     SetReferenceDate(today.addDays(kDefaultExpiryDays));
-    CentreOnScreen();
+    WindowPlacement::CentreOnScreen(*this);
 }
 
 TAddDialog::~TAddDialog() = default;
@@ -262,7 +247,7 @@ bool TAddDialog::RefuseUnstorableText()
 {
     for (QLineEdit *edit : {m_ui->DescriptionEdit, m_ui->UserNameEdit, m_ui->PasswordEdit}) {
         const QString text = edit->text();
-        const qsizetype position = FirstUnstorable(text);
+        const qsizetype position = StorableText::FirstUnstorable(text, StorableText::Field::SingleLine);
         if (position < 0)
             continue;
         edit->setSelection(int(position), CharacterLength(text, position));
@@ -273,7 +258,7 @@ bool TAddDialog::RefuseUnstorableText()
 
     LinkedInfoTextBox *box = m_ui->InfoRichEdit;
     const QString info = box->GetInfoText();
-    const qsizetype position = FirstUnstorable(info);
+    const qsizetype position = StorableText::FirstUnstorable(info, StorableText::Field::InfoText);
     if (position < 0)
         return false;
     QTextCursor cursor(box->document());
@@ -283,11 +268,4 @@ bool TAddDialog::RefuseUnstorableText()
     box->setFocus();
     ShowUnstorable(this);
     return true;
-}
-
-// Centred on the screen rather than on the owner, which may be hidden in the tray.
-void TAddDialog::CentreOnScreen()
-{
-    const QRect area = screen()->geometry();
-    move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
 }

@@ -76,7 +76,6 @@ private:
     void GeneratePasswordButtonClick();
     void AddOrSaveButtonClick();
     bool RefuseUnstorableText();
-    void CentreOnScreen();
 
     std::unique_ptr<Ui::TAddDialog> m_ui;
     RandomSource &m_random;

@@ -1,5 +1,6 @@
 #include "ui/dialogs/CommonAboutDialog.h"
 
+#include "platform/WindowPlacement.h"
 #include "ui/dialogs/Version.h"
 #include "ui_CommonAboutDialog.h"
 
@@ -7,7 +8,6 @@
 #include <QFont>
 #include <QIcon>
 #include <QPushButton>
-#include <QScreen>
 #include <QUrl>
 
 namespace {
@@ -61,10 +61,8 @@ TAboutDialog::TAboutDialog(const QString &aboutText, QWidget *owner, const QStri
     m_ui->OkButton->setDefault(true);
     m_ui->OkButton->setFocus();
 
-    // Centred in the screen's work area, not on the owner, which may be hidden in the tray.
     adjustSize();
-    const QRect workArea = (owner ? owner->screen() : screen())->availableGeometry();
-    move(workArea.x() + (workArea.width() - width()) / 2, workArea.y() + (workArea.height() - height()) / 2);
+    WindowPlacement::CentreOnScreen(*this);
 }
 
 TAboutDialog::~TAboutDialog() = default;

@@ -1,16 +1,18 @@
 #include "ui/dialogs/DisplayFindsDialog.h"
 
+#include "platform/WindowPlacement.h"
 #include "store/PasswordData.h"
 #include "store/PasswordDataHolder.h"
 #include "store/Windows1252.h"
 #include "store/ExpiryDay.h"
+#include "ui/common/EnterPressesButton.h"
+#include "ui/common/PasswordFont.h"
 #include "ui/dialogs/FoundEntriesHost.h"
 #include "ui_DisplayFindsDialog.h"
 
 #include <QDate>
 #include <QEvent>
 #include <QPushButton>
-#include <QScreen>
 
 #include <algorithm>
 
@@ -41,6 +43,8 @@ TDisplayFindsDlg::TDisplayFindsDlg(const QString &title, PasswordDataHolder &res
     m_ui->setupUi(this);
     if (title != kDefaultTitle)
         setWindowTitle(title);
+    ShowInPasswordFont(*m_ui->PasswordNonEdit);
+    LetEnterPressFocusedButton(*this);
 
     connect(m_ui->EditButton, &QPushButton::clicked, this, &TDisplayFindsDlg::EditButtonClick);
     connect(m_ui->RemoveButton, &QPushButton::clicked, this, &TDisplayFindsDlg::RemoveButtonClick);
@@ -53,7 +57,7 @@ TDisplayFindsDlg::TDisplayFindsDlg(const QString &title, PasswordDataHolder &res
     m_ui->InfoRichNonEdit->ResetLinkFormatting();
     UpdateButtonStates();
     (m_ui->NextButton->isEnabled() ? m_ui->NextButton : m_ui->CloseButton)->setFocus();
-    PlaceOnScreen();
+    WindowPlacement::CentreOnScreen(*this);
 }
 
 TDisplayFindsDlg::~TDisplayFindsDlg() = default;
@@ -91,16 +95,6 @@ void TDisplayFindsDlg::UpdateButtonStates()
     const int count = m_results.GetCount();
     m_ui->PreviousButton->setEnabled(count >= 2 && m_position > 0);
     m_ui->NextButton->setEnabled(count >= 2 && m_position < count - 1);
-}
-
-// Centred on the screen rather than on the owner, which may be hidden in the tray.
-void TDisplayFindsDlg::PlaceOnScreen()
-{
-    const QScreen *screen = this->screen();
-    if (!screen)
-        return;
-    const QRect area = screen->geometry();
-    move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
 }
 
 void TDisplayFindsDlg::EditButtonClick()

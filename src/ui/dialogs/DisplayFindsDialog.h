@@ -44,7 +44,6 @@ private:
     const PasswordData *CurrentResult() const;
     void ShowCurrentResult();
     void UpdateButtonStates();
-    void PlaceOnScreen();
 
     void EditButtonClick();
     void RemoveButtonClick();

@@ -1,12 +1,12 @@
 #include "ui/dialogs/FindEntryDialogImpl.h"
 
 #include "platform/MessageBoxes.h"
+#include "platform/WindowPlacement.h"
 #include "store/PasswordDataHolder.h"
 #include "ui/dialogs/DisplayFindsDialog.h"
 #include "ui_FindEntryDialogImpl.h"
 
 #include <QPushButton>
-#include <QScreen>
 
 TFindEntryDialog::TFindEntryDialog(QWidget *owner)
     : QDialog(owner), m_ui(std::make_unique<Ui::TFindEntryDialog>())
@@ -18,9 +18,7 @@ TFindEntryDialog::TFindEntryDialog(QWidget *owner)
     connect(m_ui->FindButton, &QPushButton::clicked, this, &TFindEntryDialog::FindButtonClick);
     connect(m_ui->CancelButton, &QPushButton::clicked, this, &TFindEntryDialog::CancelButtonClick);
 
-    // Centred on the screen rather than on the owner, which may be hidden in the tray.
-    if (const QScreen *screen = this->screen())
-        move(screen->geometry().center() - rect().center());
+    WindowPlacement::CentreOnScreen(*this);
 }
 
 TFindEntryDialog::~TFindEntryDialog() = default;

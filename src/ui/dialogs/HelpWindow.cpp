@@ -1,11 +1,11 @@
 #include "ui/dialogs/HelpWindow.h"
 
+#include "platform/WindowPlacement.h"
 #include "ui_HelpWindow.h"
 
 #include <QKeySequence>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScreen>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QTextBrowser>
@@ -29,7 +29,7 @@ HelpWindow::HelpWindow(QWidget *owner)
     m_ui->BackButton->setEnabled(false);
     m_ui->ForwardButton->setEnabled(false);
 
-    move(screen()->availableGeometry().center() - rect().center());
+    WindowPlacement::CentreOnScreen(*this);
 }
 
 HelpWindow::~HelpWindow() = default;

@@ -1,11 +1,11 @@
 #include "ui/dialogs/OptionsDialog.h"
 
 #include "platform/HotkeyKeys.h"
+#include "platform/WindowPlacement.h"
 #include "settings/SettingsTable.h"
 #include "ui_OptionsDialog.h"
 
 #include <QKeyEvent>
-#include <QScreen>
 
 namespace {
 
@@ -59,8 +59,7 @@ void TOptionsDialogForm::FormCreate()
     const QRect pages = ui->OptionsPageControl->geometry();
     setFixedSize(pages.width() + 2 * pages.x(), pages.height() + 2 * pages.y());
     ui->OptionsPageControl->setCurrentIndex(0);
-    if (const QScreen *screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+    WindowPlacement::CentreOnScreen(*this);
 }
 
 void TOptionsDialogForm::SetValues(const OptionValues &values)

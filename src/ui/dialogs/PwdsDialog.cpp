@@ -1,6 +1,7 @@
 #include "ui/dialogs/PwdsDialog.h"
 
 #include "platform/MessageBoxes.h"
+#include "platform/WindowPlacement.h"
 #include "ui/dialogs/PwdsDialogLayout.h"
 #include "ui_PwdsDialog.h"
 
@@ -117,6 +118,7 @@ void TPasswordsDialog::LayOut(const QString &header, const QString &firstLabel, 
     ui->CancelButton->move(ui->CancelButton->x(), layout.buttonTop);
     setFixedSize(layout.client);
     move(layout.windowTopLeft);
+    WindowPlacement::KeepOnScreen(*this);
 }
 
 void TPasswordsDialog::showEvent(QShowEvent *event)

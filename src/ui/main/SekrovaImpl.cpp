@@ -6,6 +6,7 @@
 #include "store/DatafileMarker.h"
 #include "store/PasswordDataHolder.h"
 #include "ui/common/LinkedInfoTextBox.h"
+#include "ui/common/PasswordFont.h"
 #include "supervision/ExpirySupervisor.h"
 #include "ui/main/EntryListModel.h"
 #include "ui/print/ListingPrinter.h"
@@ -32,6 +33,7 @@ TMain::TMain(const MainWindowServices &services, QWidget *parent)
     // Masked fields show '*', as the prompts do.
     for (QLineEdit *field : {m_ui->UserNameNonEdit, m_ui->PasswordNonEdit})
         field->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+    ShowInPasswordFont(*m_ui->PasswordNonEdit);
 
     m_listModel = new EntryListModel(this);
     m_ui->DescriptionListBox->setModel(m_listModel);

@@ -4,10 +4,10 @@
 #include "ui/dialogs/FoundEntriesHost.h"
 #include "ui/main/MainWindowServices.h"
 #include "ui/main/RecentFiles.h"
+#include "ui/main/WindowLock.h"
 
 #include <QList>
 #include <QMainWindow>
-#include <QPointer>
 #include <QString>
 
 #include <memory>
@@ -121,6 +121,9 @@ private:
     void PlaceWindow();
     void ConnectCommands();
     void BuildTrayIcon();
+    void Conceal();
+    void BroughtBackWhileLocked();
+    bool RelockAsks() const;
     void StartExpirySupervisor();
     bool SendText(const QString &text, bool switchApplication);
     bool SendSequence(const KeystrokeSequence &sequence);
@@ -147,7 +150,7 @@ private:
     bool m_restoring = false;
     bool m_ending = false;
     QSystemTrayIcon *m_trayIcon = nullptr;
-    QList<QPointer<QWidget>> m_dialogsMinimizedWithWindow;
+    WindowLock m_lock;
     std::unique_ptr<ListingPrinter> m_listingPrinter;
     // Started last at start-up; stopped first when the window goes.
     std::unique_ptr<ExpirySupervisor> m_expirySupervisor;

@@ -4,6 +4,7 @@
 #include "ui_TMain.h"
 
 #include "platform/MessageBoxes.h"
+#include "platform/WindowPlacement.h"
 #include "settings/RegistryManager.h"
 #include "settings/SettingsTable.h"
 #include "settings/StartUpSettings.h"
@@ -20,7 +21,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QScreen>
 
 namespace {
 
@@ -217,9 +217,5 @@ void TMain::PlaceWindow()
 {
     resize(600, 300 + menuBar()->sizeHint().height() + m_ui->ToolBar->sizeHint().height()
                   + m_ui->StatusBar->sizeHint().height());
-    if (const QScreen *screen = this->screen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.left() + (area.width() - frameGeometry().width()) / 2,
-             area.top() + (area.height() - frameGeometry().height()) / 2);
-    }
+    WindowPlacement::CentreOnScreen(*this);
 }

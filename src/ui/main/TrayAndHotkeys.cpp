@@ -17,8 +17,6 @@
 #include <QTimer>
 #include <QWindowStateChangeEvent>
 
-#include <utility>
-
 void TMain::BuildTrayIcon()
 {
     m_trayIcon = new QSystemTrayIcon(QIcon(QStringLiteral(":/icons/sekrova.svg")), this);
@@ -58,18 +56,28 @@ void TMain::HotkeyPressed(int id)
 
 bool TMain::IsMinimized() const
 {
-    return isHidden() || isMinimized();
+    // Locked counts as minimized also while a window manager shows the emptied window.
+    return m_lock.IsLocked() || isHidden() || isMinimized();
 }
 
 void TMain::MinimizeWindow()
 {
-    // A dialog open over the window goes with it, so no password stays on screen. It is
-    // iconified, not hidden: hiding would end it as if the user had cancelled.
+    // A dialog open over the window goes with it, so no password stays on screen.
+    QList<QWidget *> windows{this};
     for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (widget != this && widget->isVisible() && !widget->isMinimized() && qobject_cast<QDialog *>(widget)) {
-            widget->setWindowState(widget->windowState() | Qt::WindowMinimized);
-            m_dialogsMinimizedWithWindow.append(widget);
-        }
+        if (widget != this && widget->isVisible() && qobject_cast<QDialog *>(widget))
+            windows.append(widget);
+    }
+    m_lock.Lock(windows);
+    Conceal();
+}
+
+void TMain::Conceal()
+{
+    // Dialogs are iconified, not hidden: hiding would end them as if the user had cancelled.
+    for (QWidget *window : m_lock.Windows()) {
+        if (window != this)
+            window->setWindowState(window->windowState() | Qt::WindowMinimized);
     }
     // Without a notification area a hidden window could not be found again.
     if (QSystemTrayIcon::isSystemTrayAvailable())
@@ -80,14 +88,19 @@ void TMain::MinimizeWindow()
 
 void TMain::RestoreWindow()
 {
-    for (const QPointer<QWidget> &dialog : std::exchange(m_dialogsMinimizedWithWindow, {})) {
-        if (dialog)
-            dialog->setWindowState(dialog->windowState() & ~Qt::WindowMinimized);
+    for (QWidget *window : m_lock.Unlock()) {
+        if (window != this)
+            window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     }
     showNormal();
     raise();
     activateWindow();
     CheckExpiredEntries();
+}
+
+bool TMain::RelockAsks() const
+{
+    return m_settings.ReadSetting(SettingName::PromptForPasswordEntry) != FlagText::False;
 }
 
 void TMain::TrayIconRestore()
@@ -99,10 +112,23 @@ void TMain::TrayIconRestore()
     }
     m_restoring = true;
     QByteArray password;
-    if (m_settings.ReadSetting(SettingName::PromptForPasswordEntry) == FlagText::False
-        || AskPassword(QStringLiteral("Enter password to re-open application."), &password, false))
+    const bool asks = RelockAsks();
+    // Hidden, not just iconified, while the prompt is up: no window manager brings it back meanwhile.
+    if (asks)
+        hide();
+    if (!asks || AskPassword(QStringLiteral("Enter password to re-open application."), &password, false))
         RestoreWindow();
+    else
+        Conceal();
     m_restoring = false;
+}
+
+// A window manager brought the locked window back (a taskbar click, an activation request):
+// it asks for the password with the window out of sight again.
+void TMain::BroughtBackWhileLocked()
+{
+    if (m_lock.IsLocked() && !m_restoring && isVisible() && !isMinimized())
+        TrayIconRestore();
 }
 
 void TMain::TrayRestoreMenuClick()
@@ -137,6 +163,8 @@ void TMain::showEvent(QShowEvent *event)
     // While the tray icon stands for the program, the taskbar shows no button for it.
     if (m_trayIcon && QSystemTrayIcon::isSystemTrayAvailable())
         QTimer::singleShot(0, this, [this] { HideFromTaskbar(*this); });
+    if (m_lock.IsLocked())
+        QTimer::singleShot(0, this, &TMain::BroughtBackWhileLocked);
     // After the window is on screen, not inside its show.
     QTimer::singleShot(0, this, &TMain::CheckExpiredEntries);
 }
@@ -150,9 +178,15 @@ void TMain::ReleaseHotkeys()
 void TMain::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange && isMinimized()
-        && QSystemTrayIcon::isSystemTrayAvailable()) {
-        // The window's own minimize button hides it into the tray as well.
-        QTimer::singleShot(0, this, &TMain::hide);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    if (isMinimized() && !m_lock.IsLocked() && QSystemTrayIcon::isSystemTrayAvailable()) {
+        // The window's own minimize button hides it into the tray as the minimize hotkey does.
+        QTimer::singleShot(0, this, [this] {
+            if (isMinimized() && !m_lock.IsLocked())
+                MinimizeWindow();
+        });
+    } else if (!isMinimized() && m_lock.IsLocked()) {
+        QTimer::singleShot(0, this, &TMain::BroughtBackWhileLocked);
     }
 }

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDateEdit>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -203,6 +204,7 @@ void TestAddUserPasswordDialog::modes()
     QVERIFY(Control<QPushButton>(*dialog, "GeneratePasswordButton")->isVisible());
     QCOMPARE(Control<QPushButton>(*dialog, "GeneratePasswordButton")->size(), QSize(81, 50));
     QCOMPARE(Control<QLineEdit>(*dialog, "PasswordEdit")->echoMode(), QLineEdit::Normal);
+    QVERIFY(QFontInfo(Control<QLineEdit>(*dialog, "PasswordEdit")->font()).fixedPitch());
 
     // Save stands exactly where Add stands in the other mode.
     const auto other = MakeDialog(!editMode);
@@ -241,15 +243,26 @@ void TestAddUserPasswordDialog::closing_data()
     const DialogAction escape = [](TAddDialog &d) { QTest::keyClick(&d, Qt::Key_Escape); };
     const DialogAction closeBox = [](TAddDialog &d) { d.close(); };
     const DialogAction cancel = [](TAddDialog &d) { Click(d, "CancelButton"); };
+    // Enter on a focused button presses that button, whichever is the default one.
+    const auto enterOn = [](const char *button) {
+        return DialogAction([button](TAddDialog &d) {
+            auto *focused = Control<QPushButton>(d, button);
+            focused->setFocus();
+            QTest::keyClick(focused, Qt::Key_Return);
+        });
+    };
 
     QTest::newRow("add: Add") << false << DialogAction([](TAddDialog &d) { Click(d, "AddButton"); }) << true;
     QTest::newRow("add: Cancel") << false << cancel << false;
     QTest::newRow("add: Esc") << false << escape << false;
     QTest::newRow("add: close box") << false << closeBox << false;
+    QTest::newRow("add: Enter on Add") << false << enterOn("AddButton") << true;
+    QTest::newRow("add: Enter on Cancel") << false << enterOn("CancelButton") << false;
     QTest::newRow("edit: Save") << true << DialogAction([](TAddDialog &d) { Click(d, "SaveButton"); }) << true;
     QTest::newRow("edit: Enter") << true << enter << true;
     QTest::newRow("edit: Cancel") << true << cancel << false;
     QTest::newRow("edit: Esc") << true << escape << false;
+    QTest::newRow("edit: Enter on Cancel") << true << enterOn("CancelButton") << false;
 }
 
 // The caller reads the fields after the modal show, accepted or not.
@@ -406,6 +419,10 @@ void TestAddUserPasswordDialog::refusesUnstorableText_data()
     QTest::newRow("description") << "DescriptionEdit" << QStringLiteral("Bank ✓ ok") << QStringLiteral("✓");
     QTest::newRow("user name: emoji") << "UserNameEdit" << QStringLiteral("jane😀") << QStringLiteral("😀");
     QTest::newRow("password") << "PasswordEdit" << QStringLiteral("pa€ssωrd") << QStringLiteral("ω");
+    QTest::newRow("password: a pasted zero character")
+        << "PasswordEdit" << QStringLiteral("pa\tss") + QChar(0) + QStringLiteral("word") << QString(QChar(0));
+    QTest::newRow("info text: an escape character")
+        << "InfoRichEdit" << QStringLiteral("tab\tand lines\nfine, then \x1b[2J") << QStringLiteral("\x1b");
     QString huge;
     for (int i = 0; i < 20000; ++i)
         huge += QStringLiteral("www.example%1.com line\n").arg(i);

@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -164,6 +165,7 @@ private Q_SLOTS:
         for (const char *edit : {"DescriptionNonEdit", "UserNameNonEdit", "PasswordNonEdit"})
             QVERIFY(Child<QLineEdit>(&browser, edit)->isReadOnly());
         QCOMPARE(Child<QLineEdit>(&browser, "PasswordNonEdit")->echoMode(), QLineEdit::Normal);
+        QVERIFY(QFontInfo(Child<QLineEdit>(&browser, "PasswordNonEdit")->font()).fixedPitch());
 
         const auto *info = Child<LinkedInfoTextBox>(&browser, "InfoRichNonEdit");
         QVERIFY(info->isReadOnly());

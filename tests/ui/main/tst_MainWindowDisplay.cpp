@@ -6,6 +6,7 @@
 #include "ui/main/CommandStates.h"
 
 #include <QAction>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -135,6 +136,9 @@ private Q_SLOTS:
         QCOMPARE(userName->echoMode() == QLineEdit::Password, userNameMasked);
         QCOMPARE(password->echoMode() == QLineEdit::Password, passwordMasked);
         QCOMPARE(password->text(), QStringLiteral("h7!kQ2zP")); // masking never changes the value
+        // Fixed pitch tells 0 from O and l from I, at the size of the text around it.
+        QVERIFY(QFontInfo(password->font()).fixedPitch());
+        QCOMPARE(password->font().pointSizeF(), userName->font().pointSizeF());
     }
 
     // A control missing from the command table would do nothing, and a name in it that the

@@ -33,6 +33,12 @@ QString StateOf(const TMain &window)
     return window.isMaximized() ? QStringLiteral("maximized") : QStringLiteral("normal");
 }
 
+// Whether `window` shows its child `name`, as far as the window itself goes.
+bool Shows(QWidget &window, const char *name)
+{
+    return window.findChild<QWidget *>(QLatin1String(name))->isVisibleTo(&window);
+}
+
 // Whether the application has been told to leave its event loop: a new loop then ends at once.
 bool IsExitRequested()
 {
@@ -222,6 +228,79 @@ private Q_SLOTS:
 
         QCOMPARE(headers.size(), 2);
         QCOMPARE(StateOf(fixture->Window()), QStringLiteral("normal"));
+    }
+
+    void lockEmptiesTheWindowAndItsDialogsUntilUnlocked()
+    {
+        const auto fixture = Started(QStringLiteral("normal"));
+        QVERIFY(fixture);
+        TMain &window = fixture->Window();
+        QStringList headers;
+        bool emptiedWhileLocked = false;
+        bool shownAgain = false;
+        fixture->Dialogs().Then([&](QDialog *editor) {
+            fixture->Hotkeys().Press('D');
+            emptiedWhileLocked = !Shows(window, "PasswordNonEdit") && !Shows(window, "DescriptionListBox")
+                                 && !Shows(*editor, "PasswordEdit");
+            fixture->Dialogs().Then(Prompt(headers, kPassword));
+            window.TrayIconRestore();
+            shownAgain = Shows(window, "PasswordNonEdit") && Shows(*editor, "PasswordEdit") && !editor->isMinimized();
+            Click(editor, "CancelButton");
+        });
+
+        Trigger(window, "EditEditEntryMenu");
+
+        QVERIFY(emptiedWhileLocked);
+        QVERIFY(shownAgain);
+        QCOMPARE(headers.size(), 1);
+    }
+
+    // A window manager brings a minimized window back on its own: a taskbar click, an
+    // activation request. A locked window asks for the password first, out of sight.
+    void broughtBackWhileLocked_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QStringList>("typed"); // a null text cancels the prompt
+        QTest::addColumn<bool>("restored");
+        const QStringList wrong{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+        QTest::newRow("right password") << "TRUE" << QStringList{kPassword} << true;
+        QTest::newRow("cancelled") << "TRUE" << QStringList{QString()} << false;
+        QTest::newRow("three wrong passwords") << "TRUE" << wrong << false;
+        QTest::newRow("re-lock off") << "FALSE" << QStringList() << true;
+    }
+    void broughtBackWhileLocked()
+    {
+        QFETCH(QString, setting);
+        QFETCH(QStringList, typed);
+        QFETCH(bool, restored);
+        const auto fixture = Started(QStringLiteral("normal"), setting);
+        QVERIFY(fixture);
+        TMain &window = fixture->Window();
+        fixture->Hotkeys().Press('D');
+        QCoreApplication::processEvents();
+        QVERIFY(!Shows(window, "PasswordNonEdit"));
+        QStringList headers;
+        int promptsOverAShownWindow = 0;
+        for (const QString &password : typed) {
+            fixture->Dialogs().Then([&, answer = Prompt(headers, password)](QDialog *prompt) {
+                if ((window.isVisible() && !window.isMinimized()) || Shows(window, "PasswordNonEdit"))
+                    ++promptsOverAShownWindow;
+                answer(prompt);
+            });
+        }
+        fixture->Dialogs().Then(Prompt(headers, QString()));
+        for (const QString &password : typed) {
+            if (!password.isNull() && password != kPassword)
+                QueueAnswer(Answer::Ok); // "Incorrect password!" and the like
+        }
+
+        window.setWindowState(Qt::WindowNoState);
+        QCoreApplication::processEvents();
+
+        QCOMPARE(headers.size(), typed.size());
+        QCOMPARE(promptsOverAShownWindow, 0);
+        QCOMPARE(StateOf(window), restored ? QStringLiteral("normal") : QStringLiteral("minimized"));
+        QCOMPARE(Shows(window, "PasswordNonEdit"), restored);
     }
 
     void restorePaths_data()
