@@ -8,6 +8,7 @@ packages=(
     libsodium-dev
     libx11-dev libxtst-dev libx11-xcb-dev libxcb1-dev
     xvfb xauth fluxbox
+    dbus
     poppler-utils
     clang libclang-rt-dev
     libbenchmark-dev

@@ -1,4 +1,5 @@
 #include "cli/CliCommands.h"
+#include "platform/ProcessProtection.h"
 #include "settings/RegistryManager.h"
 #include "settings/SettingsTable.h"
 #include "settings/TypedSettings.h"
@@ -7,6 +8,7 @@
 
 int main(int argc, char *argv[])
 {
+    ProtectProcessMemory();
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("sekrova-cli"));
 

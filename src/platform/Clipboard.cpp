@@ -19,3 +19,8 @@ QString SystemClipboard::GetText() const
 {
     return QGuiApplication::clipboard()->text(QClipboard::Clipboard);
 }
+
+void SystemClipboard::Clear()
+{
+    QGuiApplication::clipboard()->clear(QClipboard::Clipboard);
+}

@@ -10,6 +10,8 @@ public:
     virtual ~Clipboard() = default;
     virtual void SetText(const QString &text) = 0;
     virtual QString GetText() const = 0;
+    // Empties the clipboard, whoever filled it.
+    virtual void Clear() = 0;
 };
 
 // The system clipboard of the running QGuiApplication. On X11 the text is served by this
@@ -19,4 +21,5 @@ class SystemClipboard final : public Clipboard
 public:
     void SetText(const QString &text) override;
     QString GetText() const override;
+    void Clear() override;
 };

@@ -14,6 +14,8 @@ class GlobalHotkeys : public QObject
 public:
     using QObject::QObject;
 
+    // False where the desktop offers no global hotkeys at all (offscreen, Wayland).
+    virtual bool IsAvailable() const = 0;
     // Registers Alt+key under `id`, releasing what `id` held before. Answers false, with nothing
     // registered, when the desktop offers no global hotkeys, `key` names no key, or the key is
     // taken (by another program or under another id).

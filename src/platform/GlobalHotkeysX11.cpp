@@ -51,6 +51,8 @@ public:
             WaitForServer();
     }
 
+    bool IsAvailable() const override { return m_x11.IsOpen(); }
+
     bool Register(int id, int key) override
     {
         Unregister(id);

@@ -21,6 +21,8 @@ constexpr int MinimumColumnWidth = 10;
 constexpr int MaximumColumnWidth = 100;
 constexpr int MinimumExpiryDays = 0;
 constexpr int MaximumExpiryDays = 100;
+constexpr int MaximumClipboardSeconds = 3600;
+constexpr int MaximumIdleMinutes = 1440;
 
 // name, kind, fallback, first run, start-up repair, bounds
 constexpr std::array Table{
@@ -48,6 +50,12 @@ constexpr std::array Table{
     SettingInfo{RecentFilesEntry, K::PathList, None, None, Kept},
     // Written by the installer, never by the program.
     SettingInfo{InstallationDirectory, K::Path, None, None, Kept},
+    // 0 leaves the clipboard alone; 0 minutes never locks.
+    SettingInfo{ClipboardClearSecondsEntry, K::Number, QLatin1StringView{"10"}, QLatin1StringView{"10"},
+                Repaired, 0, MaximumClipboardSeconds},
+    SettingInfo{LockAfterIdleMinutesEntry, K::Number, QLatin1StringView{"0"}, QLatin1StringView{"0"},
+                Repaired, 0, MaximumIdleMinutes},
+    SettingInfo{LockOnScreenLockEntry, K::Flag, True, True, Repaired},
 };
 
 // Stands in for a name outside the table, so that a release build reads it as plain text.

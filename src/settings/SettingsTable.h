@@ -26,6 +26,9 @@ inline constexpr QLatin1StringView PasswordWidthFixedEntry{"PasswordWidthFixedEn
 inline constexpr QLatin1StringView ExpiryDatePeriodEntry{"ExpiryDatePeriodEntry"};
 inline constexpr QLatin1StringView RecentFilesEntry{"RecentFilesEntry"};
 inline constexpr QLatin1StringView InstallationDirectory{"InstallationDirectory"};
+inline constexpr QLatin1StringView ClipboardClearSecondsEntry{"ClipboardClearSecondsEntry"};
+inline constexpr QLatin1StringView LockAfterIdleMinutesEntry{"LockAfterIdleMinutesEntry"};
+inline constexpr QLatin1StringView LockOnScreenLockEntry{"LockOnScreenLockEntry"};
 }
 
 // The texts that flags are stored as; readers compare them exactly, letter case included.

@@ -18,6 +18,7 @@ ExpirySupervisor::ExpirySupervisor(std::shared_ptr<const Clock> clock, std::func
                                    std::chrono::milliseconds slice)
     : m_clock(std::move(clock)), m_check(std::move(check)), m_slice(slice)
 {
+    Q_ASSERT(m_slice.count() > 0); // a zero slice would spin
     m_timer.setSingleShot(true);
     QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] { Wake(); });
 }

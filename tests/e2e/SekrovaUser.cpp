@@ -40,8 +40,10 @@ QProcessEnvironment SekrovaUser::Environment() const
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), HomeFile(QStringLiteral("runtime")));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     // A desktop session's bus could offer its own notification area in place of the one the test
-    // started; the tray icon must go to the X11 one.
+    // started; the tray icon must go to the X11 one. A test's own bus offers none.
     environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    if (!m_sessionBus.isEmpty())
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_sessionBus);
     return environment;
 }
 

@@ -38,6 +38,8 @@ public:
     bool CreateDatafile(const QString &path, const QString &password, const QJsonArray &entries, QString *error);
     CliResult RunCli(const QStringList &arguments, const QByteArray &input) const;
 
+    // The session bus the window program is started with; none unless set.
+    void SetSessionBus(const QString &address) { m_sessionBus = address; }
     // The window program, with its output thrown away.
     bool Start(const QStringList &arguments = {});
     qint64 Pid() const { return m_program.processId(); }
@@ -49,5 +51,6 @@ private:
     QProcessEnvironment Environment() const;
 
     QTemporaryDir m_home;
+    QString m_sessionBus;
     QProcess m_program;
 };

@@ -215,6 +215,17 @@ bool X11Desktop::HasFocus(WindowId window) const
     return focus == window;
 }
 
+bool X11Desktop::AnyKeyDown() const
+{
+    char keys[32] = {};
+    XQueryKeymap(m_display, keys);
+    for (const char byte : keys) {
+        if (byte != 0)
+            return true;
+    }
+    return false;
+}
+
 QPoint X11Desktop::OriginOf(WindowId window) const
 {
     int x = 0;

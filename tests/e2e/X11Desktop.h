@@ -45,6 +45,9 @@ public:
     // The window asks the window manager to leave it out of the taskbar (_NET_WM_STATE).
     bool SkipsTaskbar(WindowId window) const;
     bool HasFocus(WindowId window) const;
+    // Some key is down on the server's keyboard, for instance one a killed program pressed and
+    // never released.
+    bool AnyKeyDown() const;
     // The window's inside in root coordinates.
     QPoint OriginOf(WindowId window) const;
     QSize SizeOf(WindowId window) const;

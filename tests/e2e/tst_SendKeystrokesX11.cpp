@@ -138,6 +138,9 @@ void TestSendKeystrokesX11::sendsUserNameTabAndPasswordIntoTheApplicationUsedBef
     QCOMPARE(form.userName->text(), userName);
     QVERIFY(form.password->hasFocus());
     QVERIFY(form.window.isActiveWindow());
+    // The paste is seen before the program lets go of Ctrl and V; ended any earlier, it would
+    // leave them held down for the tests that use the display next.
+    QVERIFY(QTest::qWaitFor([this] { return !m_desktop.AnyKeyDown(); }, kWindowTimeoutMs));
 }
 
 QTEST_MAIN(TestSendKeystrokesX11)

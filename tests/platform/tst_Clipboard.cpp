@@ -36,6 +36,9 @@ void TestClipboard::systemClipboardIsTheDesktopClipboard()
 
     desktop->setText(QStringLiteral("set elsewhere"), QClipboard::Clipboard);
     QCOMPARE(clipboard.GetText(), QStringLiteral("set elsewhere"));
+
+    clipboard.Clear();
+    QVERIFY(desktop->text(QClipboard::Clipboard).isEmpty());
 }
 
 QTEST_MAIN(TestClipboard)

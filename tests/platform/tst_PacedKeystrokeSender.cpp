@@ -52,6 +52,7 @@ public:
 
     void SetText(const QString &text) override { m_desktop.Record(QStringLiteral("clipboard ") + text); }
     QString GetText() const override { return {}; }
+    void Clear() override {}
 
 private:
     Desktop &m_desktop;

@@ -91,7 +91,7 @@ void TestSettingsTable::tableIsConsistent()
             QVERIFY2(IsWellFormed(setting, QString(setting.firstRunText)), qPrintable(name));
         QVERIFY2(!setting.repairedAtStartUp || typed, qPrintable(name));
     }
-    QCOMPARE(names.size(), 18);
+    QCOMPARE(names.size(), 21);
 }
 
 void TestSettingsTable::readFlag_data()
@@ -163,6 +163,17 @@ void TestSettingsTable::readNumber_data()
     QTest::newRow("days negative") << days << QStringLiteral("-1") << 3;
     QTest::newRow("days letters") << days << QStringLiteral("abc") << 3;
     QTest::newRow("days missing") << days << Missing << 3;
+
+    const QString clipboard = SettingName::ClipboardClearSecondsEntry;
+    QTest::newRow("clipboard never") << clipboard << QStringLiteral("0") << 0;
+    QTest::newRow("clipboard an hour") << clipboard << QStringLiteral("3600") << 3600;
+    QTest::newRow("clipboard negative") << clipboard << QStringLiteral("-5") << 10;
+    QTest::newRow("clipboard empty") << clipboard << QString() << 10;
+    QTest::newRow("clipboard missing") << clipboard << Missing << 10;
+    const QString idle = SettingName::LockAfterIdleMinutesEntry;
+    QTest::newRow("idle") << idle << QStringLiteral("15") << 15;
+    QTest::newRow("idle letters") << idle << QStringLiteral("ten") << 0;
+    QTest::newRow("idle above a day") << idle << QStringLiteral("1441") << 0;
 }
 
 void TestSettingsTable::readNumber()
@@ -279,6 +290,9 @@ void TestSettingsTable::firstRunWritesItsValues()
         {SettingName::UserNameColumnWidthEntry, QStringLiteral("35")},
         {SettingName::PasswordColumnWidthEntry, QStringLiteral("35")},
         {SettingName::ExpiryDatePeriodEntry, QStringLiteral("3")},
+        {SettingName::ClipboardClearSecondsEntry, QStringLiteral("10")},
+        {SettingName::LockAfterIdleMinutesEntry, QStringLiteral("0")},
+        {SettingName::LockOnScreenLockEntry, QStringLiteral("TRUE")},
         // Left as they were.
         {SettingName::LaunchMinimizedEntry, QStringLiteral("TRUE")},
         {SettingName::DescriptionWidthFixedEntry, Missing},
@@ -289,7 +303,7 @@ void TestSettingsTable::firstRunWritesItsValues()
     for (const auto &[name, text] : expected)
         QCOMPARE(registry.ReadSetting(name), text);
     QCOMPARE(registry.ReadSettingAt(SettingName::RecentFilesEntry, 0), Missing);
-    QCOMPARE(StoredSettings().size(), 13);
+    QCOMPARE(StoredSettings().size(), 16);
 }
 
 void TestSettingsTable::repairOnCleanAccount()
@@ -304,7 +318,10 @@ void TestSettingsTable::repairOnCleanAccount()
                          SettingName::MinimizeKeyEntry,     SettingName::DescColumnWidthEntry,
                          SettingName::UserNameColumnWidthEntry,
                          SettingName::PasswordColumnWidthEntry,
-                         SettingName::ExpiryDatePeriodEntry};
+                         SettingName::ExpiryDatePeriodEntry,
+                         SettingName::ClipboardClearSecondsEntry,
+                         SettingName::LockAfterIdleMinutesEntry,
+                         SettingName::LockOnScreenLockEntry};
     expected.sort();
     QCOMPARE(repaired, expected);
 }
@@ -336,6 +353,11 @@ void TestSettingsTable::repair_data()
     QTest::newRow("width letters") << width << QStringLiteral("abc") << QStringLiteral("35");
     QTest::newRow("days out of bounds")
         << QString(SettingName::ExpiryDatePeriodEntry) << QStringLiteral("150") << QStringLiteral("3");
+
+    QTest::newRow("clipboard delay negative")
+        << QString(SettingName::ClipboardClearSecondsEntry) << QStringLiteral("-1") << QStringLiteral("10");
+    QTest::newRow("screen lock in lower case")
+        << QString(SettingName::LockOnScreenLockEntry) << QStringLiteral("false") << QStringLiteral("TRUE");
 
     // Not repaired: their readers already give the right meaning to a missing value.
     QTest::newRow("prompt") << QString(SettingName::PromptForPasswordEntry) << Missing << Missing;

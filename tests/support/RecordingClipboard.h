@@ -8,11 +8,18 @@
 class RecordingClipboard final : public Clipboard
 {
 public:
-    void SetText(const QString &text) override { m_history.append(text); }
-    QString GetText() const override { return m_history.isEmpty() ? QString() : m_history.last(); }
+    void SetText(const QString &text) override
+    {
+        m_history.append(text);
+        m_text = text;
+    }
+    QString GetText() const override { return m_text; }
+    void Clear() override { m_text.clear(); }
 
+    // Every text put on it, also those cleared since.
     const QStringList &History() const { return m_history; }
 
 private:
     QStringList m_history;
+    QString m_text;
 };

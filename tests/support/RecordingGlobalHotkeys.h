@@ -9,14 +9,18 @@
 #include <optional>
 
 // Keeps the registrations in memory and lets a test press a hotkey. Keys listed in Taken()
-// refuse registration, as if another program held them.
+// refuse registration, as if another program held them; SetAvailable(false) makes every key
+// refuse it, as a desktop without global hotkeys does.
 class RecordingGlobalHotkeys final : public GlobalHotkeys
 {
 public:
+    bool IsAvailable() const override { return m_available; }
+    void SetAvailable(bool available) { m_available = available; }
+
     bool Register(int id, int key) override
     {
         m_registered.remove(id);
-        if (!HotkeyKeys::IsKey(key) || m_taken.contains(key) || HolderOf(key))
+        if (!m_available || !HotkeyKeys::IsKey(key) || m_taken.contains(key) || HolderOf(key))
             return false;
         m_registered.insert(id, key);
         return true;
@@ -48,4 +52,5 @@ private:
 
     QMap<int, int> m_registered; // id -> key
     QSet<int> m_taken;
+    bool m_available = true;
 };

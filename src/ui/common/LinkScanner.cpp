@@ -2,6 +2,8 @@
 
 #include <QLatin1StringView>
 
+#include <algorithm>
+
 namespace LinkScanner {
 
 namespace {
@@ -70,6 +72,24 @@ void ScanLinks(QStringView text, LinkDataHolder &links)
             from = span.end;
         }
     }
+}
+
+QList<Span> DrawnSpans(const LinkDataHolder &links)
+{
+    QList<Span> spans;
+    spans.reserve(links.GetCount());
+    for (qsizetype i = 0; i < links.GetCount(); ++i)
+        spans.append({links.Get(i)->start, links.Get(i)->end});
+    std::sort(spans.begin(), spans.end(), [](const Span &a, const Span &b) { return a.start < b.start; });
+
+    QList<Span> joined;
+    for (const Span &span : spans) {
+        if (!joined.isEmpty() && span.start < joined.last().end)
+            joined.last().end = std::max(joined.last().end, span.end);
+        else
+            joined.append(span);
+    }
+    return joined;
 }
 
 }

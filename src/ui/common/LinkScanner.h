@@ -2,6 +2,7 @@
 
 #include "ui/common/LinkDataHolder.h"
 
+#include <QList>
 #include <QStringView>
 
 // Finding web and mail addresses in an info text. Pure functions over the text, so that
@@ -27,5 +28,9 @@ Span FindLinkBounds(QStringView text, qsizetype match);
 // previous link of the same pattern. A "www" host after a scheme is therefore recorded
 // twice, once from "//www" and once as the whole URL. Linear in the length of the text.
 void ScanLinks(QStringView text, LinkDataHolder &links);
+
+// What is drawn as links: the recorded spans in text order, overlapping ones joined, so that
+// a URL recorded twice shows as one link from its first character to its last.
+QList<Span> DrawnSpans(const LinkDataHolder &links);
 
 }

@@ -18,6 +18,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <utility>
+
 namespace {
 
 // The document keeps paragraph and line separators; the info text knows only lines.
@@ -84,6 +86,7 @@ QString LinkedInfoTextBox::GetInfoText() const
 void LinkedInfoTextBox::ScanLinks()
 {
     LinkScanner::ScanLinks(GetInfoText(), m_links);
+    m_drawnSpans = LinkScanner::DrawnSpans(m_links);
     if (m_links.GetCount() > 0)
         m_linksFound = true;
     m_highlighted = true;
@@ -101,10 +104,18 @@ int LinkedInfoTextBox::CharPosInRichEdit(const QPoint &viewportPoint) const
     // The nearest caret position lies left of the point's character when the point is on
     // that character's right half.
     const QTextCursor caret = cursorForPosition(viewportPoint);
+    const QRect caretRect = cursorRect(caret);
     QTextCursor lineStart = caret;
     lineStart.movePosition(QTextCursor::StartOfLine);
+    QTextCursor lineEnd = caret;
+    lineEnd.movePosition(QTextCursor::EndOfLine);
+    // The nearest caret position of a point beside or below the text is still a position: a
+    // click there must not count as a click on the character at the end of a line.
+    if (viewportPoint.y() < caretRect.top() || viewportPoint.y() > caretRect.bottom()
+        || viewportPoint.x() < cursorRect(lineStart).left() || viewportPoint.x() >= cursorRect(lineEnd).left())
+        return -1;
     const int position = caret.position();
-    if (position > lineStart.position() && viewportPoint.x() < cursorRect(caret).left())
+    if (position > lineStart.position() && viewportPoint.x() < caretRect.left())
         return position - 1;
     return position;
 }
@@ -214,13 +225,12 @@ void LinkedInfoTextBox::HighlightLinksInView()
     const qsizetype textEnd = document()->characterCount() - 1;
     const QTextCharFormat format = LinkFormat();
     QList<ExtraSelection> highlights;
-    for (qsizetype i = 0; i < m_links.GetCount(); ++i) {
-        const LinkData *link = m_links.Get(i);
-        if (link->end < viewStart || link->start > viewEnd || link->end > textEnd)
+    for (const LinkScanner::Span &link : std::as_const(m_drawnSpans)) {
+        if (link.end < viewStart || link.start > viewEnd || link.end > textEnd)
             continue;
         QTextCursor span(document());
-        span.setPosition(int(link->start));
-        span.setPosition(int(link->end), QTextCursor::KeepAnchor);
+        span.setPosition(int(link.start));
+        span.setPosition(int(link.end), QTextCursor::KeepAnchor);
         highlights.append({span, format});
     }
     setExtraSelections(highlights);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/common/LinkDataHolder.h"
+#include "ui/common/LinkScanner.h"
 
 #include <QCursor>
 #include <QStringList>
@@ -56,7 +57,8 @@ public:
     void ClearLinksFound() { m_linksFound = false; }
 
     // The position of the character under a viewport point (not the nearest caret
-    // position): a point on either half of a character gives that character.
+    // position): a point on either half of a character gives that character. -1 when no
+    // character is there: beside the end of a line, above or below the text, in the margin.
     int CharPosInRichEdit(const QPoint &viewportPoint) const;
 
     // Where clicked links go; the system shell unless a window or test sets another.
@@ -92,6 +94,7 @@ private:
     void OpenLinkAt(int position);
 
     LinkDataHolder m_links;
+    QList<LinkScanner::Span> m_drawnSpans; // of m_links, overlaps joined
     bool m_linksFound = false;
     bool m_highlighted = false;
     Shell *m_shell;

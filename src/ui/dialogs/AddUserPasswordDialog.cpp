@@ -142,6 +142,17 @@ bool TAddDialog::IsExpiryDateChanged() const
     return GetExpiryDate() != m_referenceDate;
 }
 
+bool TAddDialog::HasUnsavedInput() const
+{
+    return m_shownFields && CurrentFields() != *m_shownFields;
+}
+
+TAddDialog::Fields TAddDialog::CurrentFields() const
+{
+    return {GetDescriptionText(), GetUserNameText(), GetPasswordText(), m_ui->InfoRichEdit->GetInfoText(),
+            IsUseExpiryDate(), GetExpiryDate()};
+}
+
 QString TAddDialog::GetDescriptionText() const
 {
     return m_ui->DescriptionEdit->text();
@@ -195,7 +206,11 @@ void TAddDialog::TidyLinkHighlighting()
 void TAddDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (!event->spontaneous() && !m_ticker.isActive())
+    if (event->spontaneous())
+        return;
+    if (!m_shownFields)
+        m_shownFields = CurrentFields();
+    if (!m_ticker.isActive())
         m_ticker.start();
 }
 

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 
 class LinkedInfoTextBox;
 
@@ -50,6 +51,8 @@ public:
     bool IsAccepted() const { return m_accepted; }
     // Whether the picker shows another day than the reference date; still valid after close.
     bool IsExpiryDateChanged() const;
+    // Whether any field differs from what it showed when the dialog came on screen.
+    bool HasUnsavedInput() const;
 
     QString GetDescriptionText() const;
     QString GetUserNameText() const;
@@ -71,6 +74,19 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
+    struct Fields
+    {
+        QString description;
+        QString userName;
+        QString password;
+        QString info;
+        bool useExpiryDate = false;
+        QDate expiryDate;
+
+        bool operator==(const Fields &) const = default;
+    };
+
+    Fields CurrentFields() const;
     void CancelButtonClick();
     void UseExpiryDateCheckBoxClick();
     void GeneratePasswordButtonClick();
@@ -81,5 +97,6 @@ private:
     RandomSource &m_random;
     QTimer m_ticker;
     QDate m_referenceDate;
+    std::optional<Fields> m_shownFields;
     bool m_accepted = false;
 };

@@ -67,19 +67,25 @@ bool ApplyHotkeys(const OptionValues &values, const OptionsTargets &targets, QWi
 {
     bool allWritten = true;
     QList<const HotkeyOption *> changing;
+    QList<const HotkeyOption *> newKeys;
     for (const HotkeyOption &hotkey : kHotkeys) {
         const std::optional<QString> key = HotkeyKeys::SettingFromEditText(values.*hotkey.editText);
         if (!key)
             continue;
+        if (key->back() != Settings::ReadHotkey(targets.settings, hotkey.setting))
+            newKeys << &hotkey;
         allWritten = Settings::WriteHotkey(targets.settings, hotkey.setting, key->back()) && allWritten;
         targets.hotkeys.Unregister(hotkey.id);
         changing << &hotkey;
     }
+    // A desktop without global hotkeys refuses every key: that is told once, for keys the user
+    // just chose, not each time the options are confirmed.
+    const bool tellAll = targets.hotkeys.IsAvailable();
     // Both are released before either is taken again, so that the two keys can trade places.
     QStringList failures;
     for (const HotkeyOption *hotkey : changing) {
         const int key = Settings::ReadHotkey(targets.settings, hotkey->setting).unicode();
-        if (!targets.hotkeys.Register(hotkey->id, key)) {
+        if (!targets.hotkeys.Register(hotkey->id, key) && (tellAll || newKeys.contains(hotkey))) {
             failures << QStringLiteral("The shortcut key %1 to %2 Sekrova could not be set up.")
                             .arg(HotkeyKeys::EditText(key), hotkey->purpose);
         }

@@ -27,5 +27,6 @@ bool RunOptionsCommand(QWidget *owner, const OptionsTargets &targets);
 // Writes every option, changed or not, and applies at once what takes effect at once, in this
 // order: masking, the other flags, the autostart entry, both hotkeys, the widths and the
 // expiry period. A hotkey edit that holds no key leaves its hotkey as it was. What could not be
-// done is told in message boxes over `owner`.
+// done is told in message boxes over `owner`; on a desktop without global hotkeys, only keys the
+// user changed are.
 void ApplyOptions(const OptionValues &values, const OptionsTargets &targets, QWidget *owner);

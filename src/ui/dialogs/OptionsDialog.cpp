@@ -42,6 +42,8 @@ TOptionsDialogForm::TOptionsDialogForm(QWidget *owner, const OptionValues &value
     Bound(ui->UserNameWidthUpDown, ui->UserNameWidthEdit, SettingName::UserNameColumnWidthEntry);
     Bound(ui->PasswordWidthUpDown, ui->PasswordWidthEdit, SettingName::PasswordColumnWidthEntry);
     Bound(ui->NumberOfExpiryDaysUpDown, ui->NumberOfExpiryDaysEdit, SettingName::ExpiryDatePeriodEntry);
+    Bound(ui->ClipboardSecondsUpDown, ui->ClipboardSecondsEdit, SettingName::ClipboardClearSecondsEntry);
+    Bound(ui->IdleMinutesUpDown, ui->IdleMinutesEdit, SettingName::LockAfterIdleMinutesEntry);
     ui->RestoreNonEdit->installEventFilter(this);
     ui->MinimizeNonEdit->installEventFilter(this);
 
@@ -79,6 +81,9 @@ void TOptionsDialogForm::SetValues(const OptionValues &values)
     ui->UserNameWidthUpDown->SetPosition(values.userNameWidth);
     ui->PasswordWidthUpDown->SetPosition(values.passwordWidth);
     ui->NumberOfExpiryDaysUpDown->SetPosition(values.expiryDays);
+    ui->ClipboardSecondsUpDown->SetPosition(values.clipboardSeconds);
+    ui->IdleMinutesUpDown->SetPosition(values.idleMinutes);
+    ui->LockOnScreenLockCheckBox->setChecked(values.lockOnScreenLock);
     m_openedRestoreText = values.restoreKeyText;
     m_openedMinimizeText = values.minimizeKeyText;
 }
@@ -101,6 +106,9 @@ OptionValues TOptionsDialogForm::Values() const
     values.userNameWidth = ui->UserNameWidthUpDown->Position();
     values.passwordWidth = ui->PasswordWidthUpDown->Position();
     values.expiryDays = ui->NumberOfExpiryDaysUpDown->Position();
+    values.clipboardSeconds = ui->ClipboardSecondsUpDown->Position();
+    values.idleMinutes = ui->IdleMinutesUpDown->Position();
+    values.lockOnScreenLock = ui->LockOnScreenLockCheckBox->isChecked();
     return values;
 }
 

@@ -13,7 +13,7 @@ namespace Ui {
 class TOptionsDialogForm;
 }
 
-// "Optional Settings": edits the options on four pages and keeps them within their bounds.
+// "Optional Settings": edits the options on five pages and keeps them within their bounds.
 // It neither reads nor writes settings; the options command does (OptionsCommand.h).
 class TOptionsDialogForm : public QDialog
 {

@@ -34,6 +34,7 @@ constexpr FlagOption kBehaviourFlags[] = {
     {SettingName::DescriptionWidthFixedEntry, &OptionValues::descriptionWidthFixed},
     {SettingName::UserNameWidthFixedEntry, &OptionValues::userNameWidthFixed},
     {SettingName::PasswordWidthFixedEntry, &OptionValues::passwordWidthFixed},
+    {SettingName::LockOnScreenLockEntry, &OptionValues::lockOnScreenLock},
 };
 
 constexpr NumberOption kNumbers[] = {
@@ -41,6 +42,8 @@ constexpr NumberOption kNumbers[] = {
     {SettingName::UserNameColumnWidthEntry, &OptionValues::userNameWidth},
     {SettingName::PasswordColumnWidthEntry, &OptionValues::passwordWidth},
     {SettingName::ExpiryDatePeriodEntry, &OptionValues::expiryDays},
+    {SettingName::ClipboardClearSecondsEntry, &OptionValues::clipboardSeconds},
+    {SettingName::LockAfterIdleMinutesEntry, &OptionValues::idleMinutes},
 };
 
 void ReadFlags(const RegistryManager &settings, std::span<const FlagOption> flags, OptionValues *values)

@@ -23,6 +23,9 @@ struct OptionValues
     int userNameWidth = 0;
     int passwordWidth = 0;
     int expiryDays = 0;
+    int clipboardSeconds = 0;
+    int idleMinutes = 0;
+    bool lockOnScreenLock = false;
 
     bool operator==(const OptionValues &) const = default;
 };
@@ -38,7 +41,7 @@ OptionValues FromSettings(const RegistryManager &settings);
 bool WriteDisplayFlags(RegistryManager &settings, const OptionValues &values);
 // The other flags, except "LaunchAtStartUpEntry", which goes with the autostart entry.
 bool WriteBehaviourFlags(RegistryManager &settings, const OptionValues &values);
-// The column widths and the expiry warning period.
+// The column widths, the expiry warning period, the clipboard delay and the idle minutes.
 bool WriteNumbers(RegistryManager &settings, const OptionValues &values);
 
 }

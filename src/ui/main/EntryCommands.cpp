@@ -3,7 +3,7 @@
 
 #include "ui_TMain.h"
 
-#include "platform/Clipboard.h"
+#include "ui/main/ClearingClipboard.h"
 #include "platform/MessageBoxes.h"
 #include "store/DatafileMarker.h"
 #include "store/ModificationStamp.h"
@@ -101,10 +101,10 @@ void TMain::SortEntries(bool ascending)
 
 void TMain::CopyUserNameButtonClick()
 {
-    m_services.clipboard.SetText(m_ui->UserNameNonEdit->text());
+    m_clipboard->SetText(m_ui->UserNameNonEdit->text());
 }
 
 void TMain::CopyPasswordButtonClick()
 {
-    m_services.clipboard.SetText(m_ui->PasswordNonEdit->text());
+    m_clipboard->SetText(m_ui->PasswordNonEdit->text());
 }

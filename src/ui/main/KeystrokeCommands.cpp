@@ -5,6 +5,7 @@
 
 #include "platform/KeystrokeSender.h"
 #include "platform/MessageBoxes.h"
+#include "ui/main/ClearingClipboard.h"
 
 bool TMain::SendSequence(const KeystrokeSequence &sequence)
 {
@@ -20,7 +21,7 @@ bool TMain::SendSequence(const KeystrokeSequence &sequence)
 bool TMain::SendText(const QString &text, bool switchApplication)
 {
     KeystrokeSequence sequence;
-    sequence.PutOnClipboard(m_services.clipboard, text);
+    sequence.PutOnClipboard(*m_clipboard, text);
     if (switchApplication)
         sequence.Press(Keystroke::AltTab);
     sequence.Press(Keystroke::CtrlV);
@@ -41,13 +42,13 @@ void TMain::SendUsernameAndPasswordButtonClick()
 {
     // The pauses are played by the sender's timer, so the window stays responsive.
     KeystrokeSequence sequence;
-    sequence.PutOnClipboard(m_services.clipboard, m_ui->UserNameNonEdit->text())
+    sequence.PutOnClipboard(*m_clipboard, m_ui->UserNameNonEdit->text())
         .Press(Keystroke::AltTab)
         .Press(Keystroke::CtrlV)
         .Pause(250)
         .Press(Keystroke::Tab)
         .Pause(250)
-        .PutOnClipboard(m_services.clipboard, m_ui->PasswordNonEdit->text())
+        .PutOnClipboard(*m_clipboard, m_ui->PasswordNonEdit->text())
         .Press(Keystroke::CtrlV);
     SendSequence(sequence);
 }

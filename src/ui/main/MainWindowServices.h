@@ -13,6 +13,7 @@ class Clock;
 class GlobalHotkeys;
 class KeystrokeSender;
 class RegistryManager;
+class SessionLockSignals;
 class Shell;
 
 // What the main window needs from outside: the settings and the desktop services, given by
@@ -30,6 +31,10 @@ struct MainWindowServices
     QString defaultFolder;
     // The entry that launches the program when the user logs in.
     AutostartEntry autostart = {};
-    // The longest the daily expiry check's timer runs before it reads `clock` again.
+    // Where the desktop tells that the session locked or the machine goes to sleep; none: it
+    // never tells. Must outlive the window.
+    SessionLockSignals *sessionLock = nullptr;
+    // The longest the daily expiry check's timer runs before it reads `clock` again; tests
+    // shorten it.
     std::chrono::milliseconds expirySlice = ExpirySupervisor::kLongestSlice;
 };

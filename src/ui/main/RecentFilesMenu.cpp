@@ -13,7 +13,8 @@ void TMain::UpdateRecentFiles(const QString &path, bool dropNewest)
     m_ui->RecentMenu->clear();
     const QStringList &paths = m_recentFiles.Paths();
     for (int position = 0; position < paths.size(); ++position) {
-        QAction *item = m_ui->RecentMenu->addAction(paths[position]);
+        // The caption is the path as it is: a "&" in it is no shortcut marker.
+        QAction *item = m_ui->RecentMenu->addAction(QString(paths[position]).replace(u'&', QStringLiteral("&&")));
         connect(item, &QAction::triggered, this, [this, position] { RecentMenuClick(position); });
     }
 }

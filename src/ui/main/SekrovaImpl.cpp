@@ -39,6 +39,7 @@ TMain::TMain(const MainWindowServices &services, QWidget *parent)
     m_ui->DescriptionListBox->setModel(m_listModel);
 
     BuildStatusBar();
+    BuildLocking();
     BuildPopupMenus();
     m_ui->MainInfoRichEdit->SetShell(services.shell);
     m_ui->MainInfoRichEdit->SetCopyMode(LinkedInfoTextBox::CopyMode::MenuAndKeyRelease);

@@ -12,8 +12,10 @@
 
 #include <memory>
 
+class ClearingClipboard;
 class EntryListModel;
 class ExpirySupervisor;
+class IdleWatch;
 class KeystrokeSequence;
 class TAddDialog;
 class ListingPrinter;
@@ -91,6 +93,15 @@ public:
     void ReleaseHotkeys();
     bool IsMinimized() const;
 
+    // Locking. Lock does what the minimize hotkey does: the window and its dialogs leave the
+    // screen, the clipboard loses what the window put there, and coming back asks for the
+    // password (unless the user chose otherwise).
+    void Lock();
+    // Locks once the application has been left alone for "LockAfterIdleMinutesEntry" minutes,
+    // but not while an entry editor holds input not yet saved. A timer calls it; tests call it
+    // after moving the clock.
+    void LockIfIdle();
+
     // Datafile commands.
     void FileNewDatabaseMenuClick();
     void FileOpenDatabaseMenuClick();
@@ -124,6 +135,11 @@ private:
     void Conceal();
     void BroughtBackWhileLocked();
     bool RelockAsks() const;
+    void BuildLocking();
+    void DesktopLocked();
+    bool EditorHoldsInput() const;
+    // The info panel: the clipboard's countdown while there is one, else whether a datafile is loaded.
+    void ShowInfo();
     void StartExpirySupervisor();
     bool SendText(const QString &text, bool switchApplication);
     bool SendSequence(const KeystrokeSequence &sequence);
@@ -141,6 +157,9 @@ private:
     QLabel *m_infoPanel = nullptr;
     QLabel *m_datafilePanel = nullptr;
     QLabel *m_modifiedPanel = nullptr;
+    // Every user name and password the window copies or sends goes through this.
+    ClearingClipboard *m_clipboard = nullptr;
+    IdleWatch *m_idleWatch = nullptr;
 
     std::unique_ptr<PasswordDataHolder> m_entries;
     FileManager m_fileManager;

@@ -192,7 +192,7 @@ bool TMain::LoadDatafile(const QString &path, const QByteArray &password, bool c
 void TMain::SetDatafileLoaded(bool loaded)
 {
     m_datafileLoaded = loaded;
-    m_infoPanel->setText(loaded ? QStringLiteral("Info: ") : QStringLiteral("No data file loaded."));
+    ShowInfo();
 }
 
 void TMain::OpenDataFile(const QString &path)

@@ -8,6 +8,7 @@
 #include "settings/SettingsTable.h"
 #include "settings/TypedSettings.h"
 #include "ui/dialogs/ApplicationHotkeys.h"
+#include "ui/main/ClearingClipboard.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -62,6 +63,7 @@ bool TMain::IsMinimized() const
 
 void TMain::MinimizeWindow()
 {
+    m_clipboard->ClearOwnText();
     // A dialog open over the window goes with it, so no password stays on screen.
     QList<QWidget *> windows{this};
     for (QWidget *widget : QApplication::topLevelWidgets()) {

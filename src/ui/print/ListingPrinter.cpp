@@ -8,9 +8,12 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QPageSetupDialog>
-#include <QPrintDialog>
 #include <QPainter>
 #include <QPrinterInfo>
+#include <QTemporaryFile>
+
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -126,31 +129,40 @@ ListingPrinter::ListingPrinter(const QString &systemPrinterName)
 bool ListingPrinter::Print(const PasswordDataHolder &entries, const PrintColumnSettings &columns,
                            const QString &datafilePath, const QString &outputFile, QString *error)
 {
-    if (!m_hasSystemPrinter) {
-        // The listing holds every password: only its owner may read the file.
-        QFile file(outputFile);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate, QFileDevice::ReadOwner | QFileDevice::WriteOwner)
-            || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-            if (error)
-                *error = QStringLiteral("Cannot write \"%1\": %2").arg(outputFile, file.errorString());
-            return false;
-        }
-        file.close();
-        m_printer.setOutputFileName(outputFile);
-    }
-    return ListingOutput::Print(m_printer, PrintLayout::BuildLines(entries, columns),
-                                PrintLayout::Title(datafilePath), error);
+    const QStringList lines = PrintLayout::BuildLines(entries, columns);
+    const QString title = PrintLayout::Title(datafilePath);
+    if (m_hasSystemPrinter)
+        return ListingOutput::Print(m_printer, lines, title, error);
+
+    // Written beside the chosen file and renamed over it once complete, so that a failure
+    // leaves a file being replaced as it was. A temporary file is readable by its owner
+    // only, as the listing, which holds every password, must be.
+    const auto fail = [&](const QString &reason) {
+        if (error)
+            *error = QStringLiteral("Cannot write \"%1\": %2").arg(QDir::toNativeSeparators(outputFile), reason);
+        return false;
+    };
+    QTemporaryFile temporary(QFileInfo(outputFile).dir().filePath(QStringLiteral(".sekrova-listing-XXXXXX.pdf")));
+    if (!temporary.open())
+        return fail(temporary.errorString());
+    temporary.close();
+    m_printer.setOutputFileName(temporary.fileName());
+    if (!ListingOutput::Print(m_printer, lines, title, error))
+        return false;
+    std::error_code renameError;
+    std::filesystem::rename(QFileInfo(temporary.fileName()).filesystemFilePath(),
+                            QFileInfo(outputFile).filesystemFilePath(), renameError);
+    if (renameError)
+        return fail(QString::fromLocal8Bit(renameError.message()));
+    temporary.setAutoRemove(false);
+    return true;
 }
 
 bool ListingPrinter::Setup(QWidget *parent)
 {
-    if (m_hasSystemPrinter) {
-        QPrintDialog dialog(&m_printer, parent);
-        dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
-        dialog.setWindowTitle(QStringLiteral("Printer setup"));
-        return dialog.exec() == QDialog::Accepted;
-    }
+    // A page setup, never a print dialog: setting up prints nothing, so no button may say "Print".
     QPageSetupDialog dialog(&m_printer, parent);
+    dialog.setWindowTitle(QStringLiteral("Printer setup"));
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -34,11 +34,14 @@ public:
     // True when printing needs an output file name from the user.
     bool NeedsOutputFile() const { return !m_hasSystemPrinter; }
 
-    // Prints every entry; `outputFile` is used only when NeedsOutputFile().
+    // Prints every entry; `outputFile` is used only when NeedsOutputFile(). It is replaced,
+    // readable by its owner only, once the whole listing is written; the caller decides
+    // whether it may be (CheckOutputFile).
     bool Print(const PasswordDataHolder &entries, const PrintColumnSettings &columns,
                const QString &datafilePath, const QString &outputFile, QString *error);
 
-    // The page setup dialog on this printer; returns whether the user accepted it.
+    // The page setup dialog on this printer, with or without a system printer; returns
+    // whether the user accepted it.
     bool Setup(QWidget *parent);
 
     // A PDF file beside the datafile, named after it.

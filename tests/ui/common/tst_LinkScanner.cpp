@@ -4,6 +4,7 @@
 #include <QTest>
 
 using Links = QList<LinkData>;
+using Spans = QList<LinkScanner::Span>;
 
 namespace {
 
@@ -59,6 +60,8 @@ private Q_SLOTS:
     void hoverAndClickBounds();
     void clickPrefersWholeUrlOverItsWwwPart();
     void clickOnEqualSpansTakesFirstRecorded();
+    void drawnSpansJoinOverlaps_data();
+    void drawnSpansJoinOverlaps();
     void target_data();
     void target();
 };
@@ -172,6 +175,27 @@ void TestLinkScanner::clickOnEqualSpansTakesFirstRecorded()
     LinkDataHolder holder;
     LinkScanner::ScanLinks(u"info@www.x.com", holder);
     QVERIFY(!holder.FindForClick(3)->mail);
+}
+
+void TestLinkScanner::drawnSpansJoinOverlaps_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Spans>("expected");
+
+    QTest::newRow("none") << QStringLiteral("plain") << Spans{};
+    QTest::newRow("https url with its www part") << QStringLiteral("https://www.example.com") << Spans{{0, 23}};
+    QTest::newRow("separate links in text order")
+        << QStringLiteral("a@b.c www.x http://y") << Spans{{0, 5}, {6, 11}, {12, 20}};
+    QTest::newRow("mail inside a url") << QStringLiteral("x http://u:me@www.h.org y") << Spans{{2, 23}};
+}
+
+void TestLinkScanner::drawnSpansJoinOverlaps()
+{
+    QFETCH(QString, text);
+    QFETCH(Spans, expected);
+    LinkDataHolder holder;
+    LinkScanner::ScanLinks(text, holder);
+    QCOMPARE(LinkScanner::DrawnSpans(holder), expected);
 }
 
 void TestLinkScanner::target_data()

@@ -76,11 +76,14 @@ private Q_SLOTS:
     void cleanup();
 
     void highlightsLinksOfEveryChange();
+    void overlappingLinksDrawAsOne();
     void resetRemovesHighlightButKeepsLinks();
     void highlightFollowsScrolling();
     void highlightingLeavesTextCaretAndUndoAlone();
     void hoverAndClickOnCharacters_data();
     void hoverAndClickOnCharacters();
+    void pointBesideTheTextIsNoLink_data();
+    void pointBesideTheTextIsNoLink();
     void clickOpensMailAndWholeUrl_data();
     void clickOpensMailAndWholeUrl();
     void onlyOneOpenPerLeftClick();
@@ -126,12 +129,32 @@ void TestLinkedInfoTextBox::highlightsLinksOfEveryChange()
     m_box->ClearLinksFound();
     m_box->moveCursor(QTextCursor::End);
     QTest::keyClicks(m_box.get(), QStringLiteral(".uk www.b.c"));
-    QCOMPARE(HighlightedSpans(*m_box), (QList<QPair<int, int>>{{5, 20}, {52, 59}, {32, 51}}));
+    QCOMPARE(HighlightedSpans(*m_box), (QList<QPair<int, int>>{{5, 20}, {32, 51}, {52, 59}}));
     QVERIFY(m_box->IsLinksFound());
 
     m_box->SetInfoLines({QStringLiteral("no links")});
     QVERIFY(HighlightedSpans(*m_box).isEmpty());
     QCOMPARE(m_box->GetLinks().GetCount(), 0);
+}
+
+void TestLinkedInfoTextBox::overlappingLinksDrawAsOne()
+{
+    // Recorded twice, as "//www.example.com" and as the whole URL: drawn once, whole.
+    m_box->SetInfoLines({QStringLiteral("https://www.example.com")});
+    QCOMPARE(m_box->GetLinks().GetCount(), 2);
+    QCOMPARE(HighlightedSpans(*m_box), (QList<QPair<int, int>>{{0, 23}}));
+
+    // "https" is painted in link blue like the rest.
+    const QImage shown = m_box->viewport()->grab().toImage();
+    const QRect line = m_box->cursorRect(QTextCursor(m_box->document()));
+    const QRect scheme(QPoint(PointOnCharacter(*m_box, 0, 0).x(), line.top()),
+                       QPoint(PointOnCharacter(*m_box, 4, 1).x(), line.bottom()));
+    bool blue = false;
+    for (int y = scheme.top(); y <= scheme.bottom() && !blue; ++y) {
+        for (int x = scheme.left(); x < scheme.right() && !blue; ++x)
+            blue = shown.pixelColor(x, y) == kLinkBlue;
+    }
+    QVERIFY(blue);
 }
 
 void TestLinkedInfoTextBox::resetRemovesHighlightButKeepsLinks()
@@ -229,6 +252,34 @@ void TestLinkedInfoTextBox::hoverAndClickOnCharacters()
     QCOMPARE(ShowsHand(*m_box), hand);
     QTest::mouseClick(m_box->viewport(), Qt::LeftButton, {}, point);
     QCOMPARE(m_shell->Opened().count(), opens ? 1 : 0);
+}
+
+void TestLinkedInfoTextBox::pointBesideTheTextIsNoLink_data()
+{
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QPoint>("offset");
+
+    // "www.a.com\nGo www.example.com": offsets from the middle of the character at `position`.
+    QTest::newRow("right of a link ending a line") << 8 << QPoint(40, 0);
+    QTest::newRow("right of a link ending the text") << 27 << QPoint(40, 0);
+    QTest::newRow("below the last line") << 20 << QPoint(0, 40);
+}
+
+void TestLinkedInfoTextBox::pointBesideTheTextIsNoLink()
+{
+    QFETCH(int, position);
+    QFETCH(QPoint, offset);
+
+    m_box->setReadOnly(true);
+    m_box->SetInfoLines({QStringLiteral("www.a.com"), QStringLiteral("Go www.example.com")});
+    const QPoint point = PointOnCharacter(*m_box, position) + offset;
+    QVERIFY(m_box->viewport()->rect().contains(point));
+    QCOMPARE(m_box->CharPosInRichEdit(point), -1);
+
+    MoveMouse(*m_box, point);
+    QVERIFY(!ShowsHand(*m_box));
+    QTest::mouseClick(m_box->viewport(), Qt::LeftButton, {}, point);
+    QVERIFY(m_shell->Opened().isEmpty());
 }
 
 void TestLinkedInfoTextBox::clickOpensMailAndWholeUrl_data()

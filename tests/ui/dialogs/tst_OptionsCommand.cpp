@@ -289,6 +289,33 @@ private Q_SLOTS:
                                         "Another key can be chosen on the \"Keys\" page of the options."),
                          MessageBoxes::Icon::Warning, MessageBoxes::Buttons::Ok}}));
     }
+
+    // Where no key can be registered at all, confirming the options tells so once, for the key
+    // just chosen, and not each time after.
+    void desktopWithoutHotkeysTellsOnlyOfNewKeys()
+    {
+        Desktop desktop;
+        desktop.hotkeys.SetAvailable(false);
+        ApplyOptions(OptionsMapping::FromSettings(desktop.settings), desktop.Targets(), nullptr);
+        QCOMPARE(MessageBoxes::Testing::Shown(), Boxes());
+
+        OptionValues values = OptionsMapping::FromSettings(desktop.settings);
+        values.restoreKeyText = QStringLiteral("ALT + Q");
+        MessageBoxes::Testing::QueueAnswer(MessageBoxes::Answer::Ok);
+        ApplyOptions(values, desktop.Targets(), nullptr);
+        QCOMPARE(desktop.Read(SettingName::RestoreKeyEntry), QStringLiteral("Q"));
+        QCOMPARE(MessageBoxes::Testing::Shown(),
+                 Boxes({{QStringLiteral("Shortcut key not available!"),
+                         QStringLiteral("The shortcut key ALT + Q to restore Sekrova could not be set up.\r\n"
+                                        "Another program may be using the key, or the desktop may not offer "
+                                        "global shortcut keys.\r\n"
+                                        "Another key can be chosen on the \"Keys\" page of the options."),
+                         MessageBoxes::Icon::Warning, MessageBoxes::Buttons::Ok}}));
+
+        MessageBoxes::Testing::Reset();
+        ApplyOptions(OptionsMapping::FromSettings(desktop.settings), desktop.Targets(), nullptr);
+        QCOMPARE(MessageBoxes::Testing::Shown(), Boxes());
+    }
 };
 
 QTEST_MAIN(TestOptionsCommand)

@@ -26,6 +26,9 @@ OptionValues Opened()
     values.userNameWidth = 10;
     values.passwordWidth = 100;
     values.expiryDays = 3;
+    values.clipboardSeconds = 30;
+    values.idleMinutes = 15;
+    values.lockOnScreenLock = true;
     return values;
 }
 
@@ -68,10 +71,13 @@ private Q_SLOTS:
         const auto *pages = Child<QTabWidget>(&dialog, QStringLiteral("OptionsPageControl"));
         QCOMPARE(pages->currentIndex(), 0);
         const QStringList names = {QStringLiteral("GeneralTab"), QStringLiteral("KeyTab"),
-                                   QStringLiteral("PrinterTab"), QStringLiteral("ExpiryTab")};
+                                   QStringLiteral("PrinterTab"), QStringLiteral("ExpiryTab"),
+                                   QStringLiteral("SecurityTab")};
         const QStringList titles = {QStringLiteral("General"), QStringLiteral("Keys"),
-                                    QStringLiteral("Printer"), QStringLiteral("Expiry")};
-        for (int i = 0; i < 4; ++i) {
+                                    QStringLiteral("Printer"), QStringLiteral("Expiry"),
+                                    QStringLiteral("Security")};
+        QCOMPARE(pages->count(), 5);
+        for (int i = 0; i < 5; ++i) {
             QCOMPARE(pages->widget(i)->objectName(), names[i]);
             QCOMPARE(pages->tabText(i), titles[i]);
         }
@@ -181,13 +187,17 @@ private Q_SLOTS:
         QCOMPARE(Edit(&dialog, QStringLiteral("RestoreNonEdit"))->text(), QStringLiteral("ALT + U"));
         QVERIFY(Child<QCheckBox>(&dialog, QStringLiteral("KeepUserNameColumnFixed"))->isChecked());
         QVERIFY(!Child<QCheckBox>(&dialog, QStringLiteral("ShowUserNameCheckBox"))->isChecked());
+        QCOMPARE(Edit(&dialog, QStringLiteral("ClipboardSecondsEdit"))->text(), QStringLiteral("30"));
+        QCOMPARE(Edit(&dialog, QStringLiteral("IdleMinutesEdit"))->text(), QStringLiteral("15"));
         QCOMPARE(dialog.Values(), Opened());
 
         Child<QCheckBox>(&dialog, QStringLiteral("ShowUserNameCheckBox"))->click();
         Child<QCheckBox>(&dialog, QStringLiteral("MakeBackupCheckBox"))->click();
+        Child<QCheckBox>(&dialog, QStringLiteral("LockOnScreenLockCheckBox"))->click();
         OptionValues changed = Opened();
         changed.showUserName = true;
         changed.makeBackUp = false;
+        changed.lockOnScreenLock = false;
         QCOMPARE(dialog.Values(), changed);
     }
 
@@ -296,6 +306,13 @@ private Q_SLOTS:
         QTest::newRow("days -3") << 3 << days << QStringLiteral("-3") << false << QStringLiteral("0");
         QTest::newRow("width -3") << 2 << password << QStringLiteral("-3") << true << QStringLiteral("10");
         QTest::newRow("letters") << 3 << days << QStringLiteral("1x2") << false << QStringLiteral("12");
+        const QString clipboard = QStringLiteral("ClipboardSecondsEdit");
+        const QString idle = QStringLiteral("IdleMinutesEdit");
+        QTest::newRow("clipboard 0") << 4 << clipboard << QStringLiteral("0") << true << QStringLiteral("0");
+        QTest::newRow("clipboard 5000") << 4 << clipboard << QStringLiteral("5000") << false << QStringLiteral("3600");
+        QTest::newRow("clipboard emptied") << 4 << clipboard << QString() << true << QStringLiteral("0");
+        QTest::newRow("idle 2000, Enter") << 4 << idle << QStringLiteral("2000") << true << QStringLiteral("1440");
+        QTest::newRow("idle -3") << 4 << idle << QStringLiteral("-3") << false << QStringLiteral("0");
     }
 
     void typedNumbersAreHeldWithinTheirBounds()
@@ -324,6 +341,8 @@ private Q_SLOTS:
         const OptionValues values = dialog.Values();
         const int returned = edit == QLatin1String("DescriptionWidthEdit") ? values.descriptionWidth
                            : edit == QLatin1String("PasswordWidthEdit")    ? values.passwordWidth
+                           : edit == QLatin1String("ClipboardSecondsEdit") ? values.clipboardSeconds
+                           : edit == QLatin1String("IdleMinutesEdit")      ? values.idleMinutes
                                                                            : values.expiryDays;
         QCOMPARE(returned, shown.toInt());
     }

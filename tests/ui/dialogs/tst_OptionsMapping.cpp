@@ -18,6 +18,8 @@ OptionValues Fallbacks()
     values.userNameWidth = 35;
     values.passwordWidth = 35;
     values.expiryDays = 3;
+    values.clipboardSeconds = 10;
+    values.lockOnScreenLock = true;
     return values;
 }
 
@@ -53,6 +55,9 @@ private Q_SLOTS:
         settings.WriteSetting(UserNameColumnWidthEntry, QStringLiteral("100"));
         settings.WriteSetting(PasswordColumnWidthEntry, QStringLiteral("57"));
         settings.WriteSetting(ExpiryDatePeriodEntry, QStringLiteral("0"));
+        settings.WriteSetting(ClipboardClearSecondsEntry, QStringLiteral("0"));
+        settings.WriteSetting(LockAfterIdleMinutesEntry, QStringLiteral("30"));
+        settings.WriteSetting(LockOnScreenLockEntry, F);
 
         OptionValues expected;
         expected.showUserName = true;
@@ -65,6 +70,7 @@ private Q_SLOTS:
         expected.userNameWidth = 100;
         expected.passwordWidth = 57;
         expected.expiryDays = 0;
+        expected.idleMinutes = 30;
         QCOMPARE(OptionsMapping::FromSettings(settings), expected);
     }
 
@@ -83,6 +89,9 @@ private Q_SLOTS:
         QTest::newRow("width above its bound") << QString(PasswordColumnWidthEntry) << QStringLiteral("101");
         QTest::newRow("width not a number") << QString(UserNameColumnWidthEntry) << QStringLiteral("wide");
         QTest::newRow("negative days") << QString(ExpiryDatePeriodEntry) << QStringLiteral("-3");
+        QTest::newRow("negative clipboard delay") << QString(ClipboardClearSecondsEntry) << QStringLiteral("-1");
+        QTest::newRow("idle minutes in words") << QString(LockAfterIdleMinutesEntry) << QStringLiteral("ten");
+        QTest::newRow("screen lock flag empty") << QString(LockOnScreenLockEntry) << QString();
     }
 
     void malformedSettingsShowTheFallbacks()
@@ -149,6 +158,9 @@ private Q_SLOTS:
         values.launchMinimized = true;
         values.userNameWidth = 99;
         values.expiryDays = 100;
+        values.clipboardSeconds = 3600;
+        values.idleMinutes = 1;
+        values.lockOnScreenLock = false;
         QVERIFY(OptionsMapping::WriteDisplayFlags(settings, values));
         QVERIFY(OptionsMapping::WriteBehaviourFlags(settings, values));
         QVERIFY(OptionsMapping::WriteNumbers(settings, values));

@@ -14,7 +14,7 @@ MainWindowFixture::MainWindowFixture(std::chrono::milliseconds expirySlice)
                                                           m_clock, m_folder.path(),
                                                           AutostartEntry(m_folder.filePath(QStringLiteral("autostart")),
                                                                          QStringLiteral("/usr/bin/sekrova")),
-                                                          expirySlice}))
+                                                          &m_sessionLock, expirySlice}))
 {
     MessageBoxes::Testing::Reset();
     FileDialogs::Testing::Reset();

@@ -7,6 +7,7 @@
 #include "RecordingShell.h"
 #include "TemporarySettings.h"
 
+#include "platform/SessionLockSignals.h"
 #include "settings/RegistryManager.h"
 #include "supervision/Clock.h"
 #include "ui/main/SekrovaImpl.h"
@@ -51,6 +52,8 @@ public:
     RecordingGlobalHotkeys &Hotkeys() { return m_hotkeys; }
     RecordingKeystrokeSender &Keystrokes() { return m_keystrokes; }
     SetClock &Time() { return *m_clock; }
+    // Emit Locked on it as the desktop would.
+    SessionLockSignals &SessionLock() { return m_sessionLock; }
     QLabel *Panel(const char *name) const;
     QStringList ListRows() const;
 
@@ -62,6 +65,7 @@ private:
     RecordingShell m_shell;
     RecordingGlobalHotkeys m_hotkeys;
     RecordingKeystrokeSender m_keystrokes;
+    SessionLockSignals m_sessionLock;
     std::shared_ptr<SetClock> m_clock = std::make_shared<SetClock>();
     ModalScript m_script;
     std::unique_ptr<TMain> m_window;

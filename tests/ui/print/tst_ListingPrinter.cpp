@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPageSetupDialog>
 #include <QProcess>
@@ -48,6 +49,8 @@ private Q_SLOTS:
     void printsAnEmptyDatafileAsHeaderOnly();
     void printsLinesWiderThanThePage();
     void reportsAnOutputFileThatCannotBeWritten();
+    void replacesAnExistingFileWhole();
+    void setupChangesThePageOfLaterRuns_data();
     void setupChangesThePageOfLaterRuns();
     void suggestsAPdfBesideTheDatafile();
 
@@ -146,23 +149,57 @@ void TestListingPrinter::reportsAnOutputFileThatCannotBeWritten()
     QVERIFY(!QFileInfo::exists(pdf));
 }
 
+void TestListingPrinter::replacesAnExistingFileWhole()
+{
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("listing.pdf"));
+    QFile old(pdf);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write(QByteArray(100000, 'x'));
+    old.close();
+    QVERIFY(old.setPermissions(old.permissions() | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+
+    ListingPrinter printer{QString()};
+    QString error;
+    QVERIFY2(printer.Print(PasswordDataHolder(), PrintColumnSettings{}, QStringLiteral("x.skx"), pdf, &error),
+             qPrintable(error));
+
+    QVERIFY(PdfText(pdf).contains(QStringLiteral("Datafile: x.skx, page #1")));
+    QCOMPARE(QFileInfo(pdf).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+             QFileDevice::Permissions());
+    // Nothing of the work is left beside it.
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("listing.pdf")});
+}
+
+void TestListingPrinter::setupChangesThePageOfLaterRuns_data()
+{
+    QTest::addColumn<QString>("systemPrinter");
+    QTest::newRow("no system printer") << QString();
+    // A page setup, never a print dialog whose button prints nothing.
+    QTest::newRow("a system printer") << QStringLiteral("Office printer");
+}
+
 void TestListingPrinter::setupChangesThePageOfLaterRuns()
 {
-    ListingPrinter printer{QString()};
+    QFETCH(QString, systemPrinter);
+    ListingPrinter printer{systemPrinter};
     QCOMPARE(printer.Printer().pageLayout().orientation(), QPageLayout::Landscape);
 
     QString shown;
-    QTimer::singleShot(0, this, [&shown] {
+    QString title;
+    QTimer::singleShot(0, this, [&shown, &title] {
         QWidget *dialog = QApplication::activeModalWidget();
         if (!dialog)
             return;
         shown = QString::fromLatin1(dialog->metaObject()->className());
+        title = dialog->windowTitle();
         if (auto *portrait = dialog->findChild<QRadioButton *>(QStringLiteral("portrait")))
             portrait->click();
         qobject_cast<QDialog *>(dialog)->accept();
     });
     QVERIFY(printer.Setup(nullptr));
     QCOMPARE(shown, QStringLiteral("QPageSetupDialog"));
+    QCOMPARE(title, QStringLiteral("Printer setup"));
     QCOMPARE(printer.Printer().pageLayout().orientation(), QPageLayout::Portrait);
 }
 
