@@ -4,10 +4,9 @@
 #include "cli/PasswordInput.h"
 #include "cli/StderrNotifier.h"
 #include "cli/TerminalText.h"
-#include "store/ConvertedDatafile.h"
-#include "store/DatafileMarker.h"
+#include "store/DatafileSession.h"
 #include "store/ExpiryDay.h"
-#include "store/FileError.h"
+#include "store/KeyMaterial.h"
 #include "store/ModificationStamp.h"
 #include "store/PasswordDataHolder.h"
 #include "store/SafeFile.h"
@@ -43,20 +42,6 @@ int Fail(int status, const QString &message)
     return status;
 }
 
-int StatusFor(const FileError &error)
-{
-    switch (error.GetKind()) {
-    case FileError::Kind::WrongPassword:
-        return kWrongPassword;
-    case FileError::Kind::Malformed:
-    case FileError::Kind::UnsupportedVersion:
-        return kMalformed;
-    case FileError::Kind::Io:
-        break;
-    }
-    return kFileError;
-}
-
 // A datafile's text for the terminal, which must not obey what it holds.
 QString Shown(const QByteArray &bytes)
 {
@@ -78,8 +63,8 @@ public:
     QString Option(const QString &name) const { return m_parser.value(name); }
     const Environment &Env() const { return m_environment; }
 
-    // Reads a password and converts it to the datafile's text; nullopt after reporting.
-    std::optional<QByteArray> Password(const QString &prompt, bool isNew, int *status)
+    // Reads a password and makes the key of the datafile from it; nullopt after reporting.
+    std::optional<KeyMaterial> Key(const QString &prompt, bool isNew, int *status)
     {
         QString error;
         const auto text = isNew ? m_passwords.ReadNew(prompt, &error) : m_passwords.Read(prompt, &error);
@@ -92,39 +77,44 @@ public:
             *status = isNew ? Fail(kUsage, error) : Fail(kWrongPassword, QStringLiteral("wrong password"));
             return std::nullopt;
         }
-        return bytes;
+        return KeyMaterial::ForLegacyPassword(bytes);
     }
 
-    // Opens the datafile; a writing command converts an older layout as the window does.
-    std::unique_ptr<PasswordDataHolder> Open(QString *path, PasswordDataHolder::Access access, int *status)
+    // Opens the datafile; a writing command converts an older layout as the window does and
+    // keeps the file locked until it is done.
+    std::unique_ptr<DatafileSession> Open(const KeyMaterial &key, DatafileSession::Access access, int *status)
     {
-        const auto password = Password(QStringLiteral("Password: "), false, status);
-        if (!password)
+        DatafileSession::OpenResult opened = DatafileSession::Open(Argument(0), key, access, &m_notifier);
+        switch (opened.status) {
+        case DatafileSession::OpenResult::Status::Opened:
+            break;
+        // Told already through the notifier.
+        case DatafileSession::OpenResult::Status::WrongPassword:
+            *status = kWrongPassword;
             return nullptr;
-        std::unique_ptr<PasswordDataHolder> holder;
-        try {
-            holder = std::make_unique<PasswordDataHolder>(*path, *password, DatafileMarker(), false, &m_notifier,
-                                                          access);
-        } catch (const FileError &error) {
-            // The other kinds were told already through the notifier.
-            *status = error.GetKind() == FileError::Kind::Io ? Fail(kFileError, error.GetMessage())
-                                                             : StatusFor(error);
+        case DatafileSession::OpenResult::Status::Malformed:
+            *status = kMalformed;
+            return nullptr;
+        case DatafileSession::OpenResult::Status::Unavailable:
+            *status = Fail(kFileError, opened.error);
             return nullptr;
         }
-        if (holder->GetNewFileName() != PasswordDataHolder::kStillTheSame) {
-            QString error;
-            *path = MoveConvertedDatafile(*path, holder->GetNewFileName(), &error);
-            if (!error.isEmpty())
-                Fail(kFileError, error);
-        }
-        return holder;
+        if (!opened.renameError.isEmpty())
+            Fail(kFileError, opened.renameError);
+        return std::move(opened.session);
     }
 
-    int Save(const PasswordDataHolder &holder, const QString &path)
+    // Reads the password and opens the datafile for reading only.
+    std::unique_ptr<DatafileSession> OpenToRead(int *status)
     {
-        QString error;
-        if (!holder.Save(path, DatafileMarker(), &error))
-            return Fail(kFileError, QStringLiteral("could not write \"%1\": %2").arg(path, error));
+        const auto key = Key(QStringLiteral("Password: "), false, status);
+        return key ? Open(*key, DatafileSession::Access::ReadOnly, status) : nullptr;
+    }
+
+    int Written(const DatafileSession::WriteResult &result, const DatafileSession &session)
+    {
+        if (!result.Ok())
+            return Fail(kFileError, QStringLiteral("could not write \"%1\": %2").arg(session.Path(), result.error));
         return kSuccess;
     }
 
@@ -138,12 +128,12 @@ private:
 int List(Command &command)
 {
     int status = kSuccess;
-    QString path = command.Argument(0);
-    const auto holder = command.Open(&path, PasswordDataHolder::Access::ReadOnly, &status);
-    if (!holder)
+    const auto session = command.OpenToRead(&status);
+    if (!session)
         return status;
-    for (int i = 0; i < holder->GetCount(); ++i)
-        Out() << i << '\t' << Shown(holder->Get(i)->GetDescription()) << '\n';
+    const PasswordDataHolder &holder = session->Entries();
+    for (int i = 0; i < holder.GetCount(); ++i)
+        Out() << i << '\t' << Shown(holder.Get(i)->GetDescription()) << '\n';
     Out().flush();
     return kSuccess;
 }
@@ -162,15 +152,15 @@ int Show(Command &command)
     if (!isNumber)
         return Fail(kUsage, QStringLiteral("the index must be a whole number"));
     int status = kSuccess;
-    QString path = command.Argument(0);
-    const auto holder = command.Open(&path, PasswordDataHolder::Access::ReadOnly, &status);
-    if (!holder)
+    const auto session = command.OpenToRead(&status);
+    if (!session)
         return status;
-    const PasswordData *entry = holder->Get(index);
+    const PasswordDataHolder &holder = session->Entries();
+    const PasswordData *entry = holder.Get(index);
     if (!entry)
         return Fail(kUsage, QStringLiteral("there is no entry %1; the datafile has %2 entries")
                                 .arg(index)
-                                .arg(holder->GetCount()));
+                                .arg(holder.GetCount()));
     Out() << "Description: " << Shown(entry->GetDescription()) << '\n'
           << "User name: " << Shown(entry->GetUserName()) << '\n'
           << "Password: " << Shown(entry->GetPassword()) << '\n'
@@ -191,12 +181,12 @@ int Export(Command &command)
     if (format != QLatin1String("json") && format != QLatin1String("csv"))
         return Fail(kUsage, QStringLiteral("the format is json or csv"));
     int status = kSuccess;
-    QString path = command.Argument(0);
-    const auto holder = command.Open(&path, PasswordDataHolder::Access::ReadOnly, &status);
-    if (!holder)
+    const auto session = command.OpenToRead(&status);
+    if (!session)
         return status;
-    const QByteArray bytes = format == QLatin1String("json") ? EntryExchange::ToJson(*holder)
-                                                             : EntryExchange::ToCsv(*holder);
+    const PasswordDataHolder &holder = session->Entries();
+    const QByteArray bytes = format == QLatin1String("json") ? EntryExchange::ToJson(holder)
+                                                             : EntryExchange::ToCsv(holder);
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
     std::fflush(stdout);
     return kSuccess;
@@ -216,16 +206,18 @@ int Import(Command &command)
         return Fail(kUsage, QStringLiteral("nothing imported: ") + error);
 
     int status = kSuccess;
-    QString path = command.Argument(0);
-    const auto holder = command.Open(&path, PasswordDataHolder::Access::ReadWrite, &status);
-    if (!holder)
+    const auto key = command.Key(QStringLiteral("Password: "), false, &status);
+    if (!key)
+        return status;
+    const auto session = command.Open(*key, DatafileSession::Access::Exclusive, &status);
+    if (!session)
         return status;
     const auto imported = entries->size();
     for (auto &entry : *entries)
-        holder->Add(std::move(entry));
-    status = command.Save(*holder, path);
+        session->Entries().Add(std::move(entry));
+    status = command.Written(session->Save(), *session);
     if (status == kSuccess)
-        Err() << "Imported " << imported << " entries into " << path << Qt::endl;
+        Err() << "Imported " << imported << " entries into " << session->Path() << Qt::endl;
     return status;
 }
 
@@ -235,29 +227,29 @@ int Create(Command &command)
     if (QFileInfo::exists(path))
         return Fail(kFileError, QStringLiteral("\"%1\" exists already; it is not replaced").arg(path));
     int status = kSuccess;
-    const auto password = command.Password(QStringLiteral("New password: "), true, &status);
-    if (!password)
+    const auto key = command.Key(QStringLiteral("New password: "), true, &status);
+    if (!key)
         return status;
-    try {
-        PasswordDataHolder holder(path, *password, DatafileMarker(), true);
-    } catch (const FileError &error) {
-        return Fail(kFileError, QStringLiteral("could not create \"%1\": %2").arg(path, error.GetMessage()));
-    }
+    const DatafileSession::OpenResult created = DatafileSession::Create(path, *key);
+    if (!created.session)
+        return Fail(kFileError, QStringLiteral("could not create \"%1\": %2").arg(path, created.error));
     return kSuccess;
 }
 
 int ChangePassword(Command &command)
 {
+    // Both passwords are read before anything is written, an older layout's conversion included.
     int status = kSuccess;
-    QString path = command.Argument(0);
-    const auto holder = command.Open(&path, PasswordDataHolder::Access::ReadWrite, &status);
-    if (!holder)
+    const auto current = command.Key(QStringLiteral("Password: "), false, &status);
+    if (!current)
         return status;
-    const auto password = command.Password(QStringLiteral("New password: "), true, &status);
-    if (!password)
+    const auto replacement = command.Key(QStringLiteral("New password: "), true, &status);
+    if (!replacement)
         return status;
-    holder->SetPassword(*password);
-    return command.Save(*holder, path);
+    const auto session = command.Open(*current, DatafileSession::Access::Exclusive, &status);
+    if (!session)
+        return status;
+    return command.Written(session->ChangeKey(*replacement), *session);
 }
 
 struct CommandInfo

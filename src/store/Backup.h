@@ -1,13 +1,10 @@
 #pragma once
 
-#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
-class FileManager;
-
-// Copies the encrypted datafile byte for byte to path + ".backup", but only when the
-// password still opens it. Returns whether a backup was written.
-bool MakeBackup(const FileManager &fileManager, const QString &path, const QByteArray &password,
-                QString *error = nullptr);
+// The one backup of a datafile: its stored bytes, copied beside it and written as safely as
+// the datafile. The caller has checked that they load in full.
+bool WriteBackup(const QString &path, QByteArrayView stored, QString *error = nullptr);
 
 QString BackupPathFor(const QString &path);

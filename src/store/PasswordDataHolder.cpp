@@ -43,6 +43,28 @@ PasswordDataHolder::PasswordDataHolder(const QString &path, const QByteArray &pa
     Load(path, notifier, access);
 }
 
+PasswordDataHolder::PasswordDataHolder(ParsedDatafile parsed)
+{
+    Adopt(std::move(parsed));
+}
+
+void PasswordDataHolder::Adopt(ParsedDatafile parsed)
+{
+    m_entries = std::move(parsed.entries); // old entries go before the text they may point into
+    m_datafileLines = std::move(parsed.lines);
+    m_layout = parsed.layout;
+    m_versionText = parsed.versionText;
+}
+
+void PasswordDataHolder::ReportLoadError(const FileError &error, const QString &path, StoreNotifier *notifier)
+{
+    if (error.GetKind() == FileError::Kind::WrongPassword)
+        Tell(notifier, QStringLiteral("Password Error!"), QStringLiteral("Specified password incorrect!\n\n"),
+             StoreNotifier::Kind::Warning);
+    else if (error.GetKind() != FileError::Kind::Io)
+        Tell(notifier, FileError::kErroneous, ErroneousFileText(path), StoreNotifier::Kind::Warning);
+}
+
 void PasswordDataHolder::Load(const QString &path, StoreNotifier *notifier, Access access)
 {
     QByteArray plain;
@@ -56,17 +78,10 @@ void PasswordDataHolder::Load(const QString &path, StoreNotifier *notifier, Acce
         if (decrypted == FileManager::DecryptResult::WrongPassword)
             throw FileError(FileError::Kind::WrongPassword, QStringLiteral("Specified password incorrect!"));
         ParsedDatafile parsed = DatafileText::Parse(std::move(plain), m_fileManager->HeaderText());
-        m_entries = std::move(parsed.entries); // old entries go before the text they may point into
-        m_datafileLines = std::move(parsed.lines);
-        m_layout = parsed.layout;
-        m_versionText = parsed.versionText;
         readAsItStands = !parsed.ignoredAfterZeroByte && parsed.entriesWithBreaksReplaced.empty();
+        Adopt(std::move(parsed));
     } catch (const FileError &error) {
-        if (error.GetKind() == FileError::Kind::WrongPassword)
-            Tell(notifier, QStringLiteral("Password Error!"), QStringLiteral("Specified password incorrect!\n\n"),
-                 StoreNotifier::Kind::Warning);
-        else
-            Tell(notifier, FileError::kErroneous, ErroneousFileText(path), StoreNotifier::Kind::Warning);
+        ReportLoadError(error, path, notifier);
         throw;
     }
 
@@ -101,6 +116,18 @@ QString PasswordDataHolder::GetNewFileName() const
     return m_converted ? m_newFileName : kStillTheSame;
 }
 
+std::optional<QByteArray> PasswordDataHolder::PlainText(const QByteArray &marker, QString *error) const
+{
+    const auto fits = [](const PasswordData &entry) { return entry.FitsOnItsLines(); };
+    if (!std::all_of(m_entries.begin(), m_entries.end(), fits)) {
+        if (error)
+            *error = QStringLiteral(
+                "An entry holds a line break or a zero byte in a field that must be a single line.");
+        return std::nullopt;
+    }
+    return DatafileText::Serialize(marker, m_entries);
+}
+
 bool PasswordDataHolder::Save(const QString &path, const QByteArray &marker, QString *error) const
 {
     if (!m_fileManager) {
@@ -108,14 +135,8 @@ bool PasswordDataHolder::Save(const QString &path, const QByteArray &marker, QSt
             *error = QStringLiteral("This list has no datafile.");
         return false;
     }
-    const auto fits = [](const PasswordData &entry) { return entry.FitsOnItsLines(); };
-    if (!std::all_of(m_entries.begin(), m_entries.end(), fits)) {
-        if (error)
-            *error = QStringLiteral(
-                "An entry holds a line break or a zero byte in a field that must be a single line.");
-        return false;
-    }
-    return m_fileManager->EncryptFile(path, DatafileText::Serialize(marker, m_entries), m_password, error);
+    std::optional<QByteArray> plain = PlainText(marker, error);
+    return plain && m_fileManager->EncryptFile(path, std::move(*plain), m_password, error);
 }
 
 PasswordData *PasswordDataHolder::Get(int index)

@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+class FileError;
 class StoreNotifier;
 
 // The ordered, owning list of entries and the state of the datafile they came from.
@@ -31,6 +32,9 @@ public:
     // text was not read as it stands (text after a zero byte, line breaks replaced).
     PasswordDataHolder(const QString &path, const QByteArray &password, const QByteArray &marker,
                        bool createNew, StoreNotifier *notifier = nullptr, Access access = Access::ReadWrite);
+
+    // The entries of a datafile text parsed by the caller; the holder has no file of its own.
+    explicit PasswordDataHolder(ParsedDatafile parsed);
 
     PasswordDataHolder(const PasswordDataHolder &) = delete;
     PasswordDataHolder &operator=(const PasswordDataHolder &) = delete;
@@ -54,14 +58,22 @@ public:
     ParsedDatafile::Layout GetLayout() const { return m_layout; }
     QByteArray GetVersionText() const { return m_versionText; }
 
+    // The whole list in the current layout; nullopt, with the reason in `error`, when an
+    // entry could not be read back.
+    std::optional<QByteArray> PlainText(const QByteArray &marker, QString *error = nullptr) const;
     // Writes the whole list in the current layout, encrypted with the holder's password.
     // Returns false, with the reason in `error`, and leaves the file as it was on failure.
     bool Save(const QString &path, const QByteArray &marker, QString *error = nullptr) const;
 
+    // For an older layout: chooses the new file name and tells the user of the conversion.
+    void PrepareConversion(const QString &path, StoreNotifier *notifier);
+    // Tells the user why the datafile at `path` did not load (wrong password or malformed).
+    static void ReportLoadError(const FileError &error, const QString &path, StoreNotifier *notifier);
+
 private:
     bool IsEntryIndex(int index) const { return index >= 0 && index < GetCount(); }
     void Load(const QString &path, StoreNotifier *notifier, Access access);
-    void PrepareConversion(const QString &path, StoreNotifier *notifier);
+    void Adopt(ParsedDatafile parsed);
 
     bool m_converted = false;
     QString m_newFileName;

@@ -283,6 +283,62 @@ private Q_SLOTS:
         QFile::remove(converted);
     }
 
+    void passwdWithoutANewPasswordWritesNothing()
+    {
+        const QString path = Copy(QStringLiteral("old.dat"));
+        const QByteArray before = ReadFile(path);
+
+        const Result result = Run({QStringLiteral("passwd"), path, QStringLiteral("--password-stdin")}, "letmein\n");
+
+        QCOMPARE(result.status, 1);
+        QCOMPARE(ReadFile(path), before);
+        QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("old.skx"))));
+    }
+
+    void importsAtTheSameTimeAllLand()
+    {
+        const QString path = Copy(QStringLiteral("empty.dat"));
+        const QStringList writers{QStringLiteral("a"), QStringLiteral("b")};
+        const int imports = 30;
+        for (const QString &writer : writers) {
+            for (int i = 0; i < imports; ++i) {
+                const QString name = QStringLiteral("%1-%2").arg(writer).arg(i);
+                WriteFile(m_dir.filePath(name + QStringLiteral(".json")),
+                          QStringLiteral(R"([{"description": "%1", "username": "u", "password": "pw-%1"}])")
+                              .arg(name)
+                              .toUtf8());
+            }
+        }
+        // Each writer runs its imports one after the other and names those that succeeded.
+        const QString script = QStringLiteral(
+            "i=0; while [ $i -lt %1 ]; do printf 'secret\\n' | \"$0\" import \"$1\" \"$2-$i.json\" --password-stdin "
+            ">/dev/null 2>&1 && echo \"$2-$i\"; i=$((i+1)); done").arg(imports);
+        std::vector<std::unique_ptr<QProcess>> processes;
+        for (const QString &writer : writers) {
+            auto &process = processes.emplace_back(std::make_unique<QProcess>());
+            process->setWorkingDirectory(m_dir.path());
+            process->start(QStringLiteral("/bin/sh"),
+                           {QStringLiteral("-c"), script, QStringLiteral(SEKROVA_CLI_PATH), path, writer});
+        }
+        QStringList succeeded;
+        for (const auto &process : processes) {
+            QVERIFY(process->waitForFinished(100000));
+            succeeded += QString::fromUtf8(process->readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        }
+
+        const QJsonArray entries = Export(path, "secret").value(QStringLiteral("entries")).toArray();
+        QStringList stored;
+        for (const QJsonValue &entry : entries) {
+            const QString description = entry.toObject().value(QStringLiteral("description")).toString();
+            QCOMPARE(entry.toObject().value(QStringLiteral("password")).toString(), QStringLiteral("pw-") + description);
+            stored << description;
+        }
+        QVERIFY(!succeeded.isEmpty());
+        succeeded.sort();
+        stored.sort();
+        QCOMPARE(stored, succeeded);
+    }
+
     void importAppendsWithDefaults()
     {
         const QString path = Copy(QStringLiteral("basic.dat"));

@@ -3,7 +3,8 @@
 
 #include "store/Backup.h"
 #include "store/DatafileMarker.h"
-#include "store/FileManager.h"
+#include "store/DatafileSession.h"
+#include "store/KeyMaterial.h"
 #include "store/PasswordDataHolder.h"
 #include "store/SafeFile.h"
 
@@ -267,11 +268,11 @@ void SafeSaveTest::backupIsExactPrivateCopy()
     const QString path = dir.filePath(QStringLiteral("data.skx"));
     const QString backup = path + QStringLiteral(".backup");
     QCOMPARE(BackupPathFor(path), backup);
-    const FileManager fileManager(DatafileMarker());
+    const KeyMaterial key = KeyMaterial::ForLegacyPassword(kPassword);
 
     for (const QByteArray &description : {QByteArray("first"), QByteArray("second")}) {
         WriteBytes(path, EncryptDatafile(Header() + Entry(description), kPassword));
-        QVERIFY(MakeBackup(fileManager, path, kPassword));
+        QVERIFY(DatafileSession::Open(path, key, DatafileSession::Access::ReadOnly).session->Backup().made);
         QCOMPARE(ReadBytes(backup), ReadBytes(path));
         QVERIFY(IsOwnerOnly(backup));
         const PasswordDataHolder restored(backup, kPassword, DatafileMarker(), false);
@@ -285,7 +286,7 @@ void SafeSaveTest::backupRefused_data()
     QTest::addColumn<bool>("fileExists");
     QTest::addColumn<QByteArray>("password");
     QTest::addColumn<int>("cutTo"); // bytes of the datafile left, or -1
-    QTest::newRow("wrong password") << true << QByteArray("wrong") << -1;
+    QTest::newRow("another password") << true << QByteArray("wrong") << -1;
     QTest::newRow("no datafile") << false << kPassword << -1;
     QTest::newRow("cut off inside the header") << true << kPassword << 20;
     QTest::newRow("cut off inside the marker line") << true << kPassword << 50;
@@ -298,16 +299,21 @@ void SafeSaveTest::backupRefused()
     QFETCH(int, cutTo);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("data.skx"));
+    WriteBytes(path, EncryptDatafile(Header(), kPassword));
+    const auto opened = DatafileSession::Open(path, KeyMaterial::ForLegacyPassword(kPassword),
+                                              DatafileSession::Access::ReadOnly);
+    // The file on disk changes behind the open session.
+    QFile::remove(path);
     if (fileExists) {
-        const QByteArray whole = EncryptDatafile(Header(), kPassword);
+        const QByteArray whole = EncryptDatafile(Header() + Entry("new"), password);
         WriteBytes(path, cutTo < 0 ? whole : whole.left(cutTo));
     }
     WriteBytes(path + QStringLiteral(".backup"), "previous backup");
     const QStringList before = FileNames(dir.path());
 
-    QString error;
-    QVERIFY(!MakeBackup(FileManager(DatafileMarker()), path, password, &error));
-    QVERIFY(!error.isEmpty());
+    const DatafileSession::BackupResult backup = opened.session->Backup();
+    QVERIFY(!backup.made);
+    QVERIFY(!backup.error.isEmpty());
     QCOMPARE(ReadBytes(path + QStringLiteral(".backup")), QByteArray("previous backup"));
     QCOMPARE(FileNames(dir.path()), before);
 }

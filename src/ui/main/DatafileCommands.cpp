@@ -8,16 +8,13 @@
 #include "settings/RegistryManager.h"
 #include "settings/SettingsTable.h"
 #include "settings/TypedSettings.h"
-#include "store/Backup.h"
-#include "store/DatafileMarker.h"
-#include "store/FileError.h"
-#include "store/PasswordDataHolder.h"
+#include "store/DatafileSession.h"
+#include "store/KeyMaterial.h"
 #include "store/Windows1252.h"
 #include "ui/dialogs/PwdsDialog.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -69,23 +66,17 @@ void TMain::FileNewDatabaseMenuClick()
     }
 
     // The new datafile is written before the open one is let go.
-    std::unique_ptr<PasswordDataHolder> created;
-    try {
-        created = std::make_unique<PasswordDataHolder>(path, password, DatafileMarker(), true);
-    } catch (const std::exception &error) {
-        const auto *fileError = dynamic_cast<const FileError *>(&error);
+    DatafileSession::OpenResult created = DatafileSession::Create(path, KeyMaterial::ForLegacyPassword(password));
+    if (!created.session) {
         Warn(this, QStringLiteral("Datafile not created!"),
              QStringLiteral("The datafile could not be created:") + kCrLf + QLatin1Char('"') + path
-                 + QStringLiteral("\"") + kCrLf
-                 + (fileError ? fileError->GetMessage() : QString::fromLocal8Bit(error.what())));
+                 + QStringLiteral("\"") + kCrLf + created.error);
         return;
     }
-    m_entries = std::move(created);
-    m_datafilePath = path;
+    UseSession(std::move(created.session));
     UpdateRecentFiles(path, false);
     m_settings.WriteSetting(SettingName::StorageFileEntry, path);
-    SetDatafileLoaded(true);
-    FillEntryList(0, *m_entries);
+    FillEntryList(0, *Entries());
     UpdateCommandStates();
 }
 
@@ -101,7 +92,7 @@ void TMain::FileOpenDatabaseMenuClick()
 
 void TMain::ChangeStorageFileMenuClick()
 {
-    if (!m_entries)
+    if (!m_session)
         return;
     const QString path = FileDialogs::ChooseFileName(
         FileDialogs::Kind::Save,
@@ -114,25 +105,27 @@ void TMain::ChangeStorageFileMenuClick()
         return;
 
     // The new file is written first; the old one goes only once that worked.
-    QString error;
-    if (!m_entries->Save(path, DatafileMarker(), &error)) {
-        Warn(this, QStringLiteral("Datafile not written!"),
-             QStringLiteral("The datafile could not be written to") + kCrLf + QLatin1Char('"') + path
-                 + QStringLiteral("\"") + kCrLf + error + kCrLf + QStringLiteral("It keeps its name."));
+    const QString oldPath = m_datafilePath;
+    const DatafileSession::WriteResult result = m_session->ChangeName(path);
+    if (result.status == DatafileSession::WriteResult::Status::ChangedOutside) {
+        ReloadChangedDatafile(true);
         return;
     }
-    const QString oldPath = m_datafilePath;
-    m_datafilePath = path;
-    if (!SamePath(oldPath, path)) {
-        QFile::setPermissions(oldPath, QFile::permissions(oldPath) | QFileDevice::WriteOwner);
-        QFile old(oldPath);
-        if (!old.remove())
-            Warn(this, QStringLiteral("Old datafile not deleted!"),
-                 QStringLiteral("The datafile now lives in") + kCrLf + QLatin1Char('"') + path + QStringLiteral("\",")
-                     + kCrLf + QStringLiteral("but its old copy could not be deleted:") + kCrLf + QLatin1Char('"')
-                     + oldPath + QLatin1Char('"') + kCrLf + old.errorString());
-        UpdateRecentFiles(path, true);
+    if (!result.Ok()) {
+        Warn(this, QStringLiteral("Datafile not written!"),
+             QStringLiteral("The datafile could not be written to") + kCrLf + QLatin1Char('"') + path
+                 + QStringLiteral("\"") + kCrLf + result.error + kCrLf + QStringLiteral("It keeps its name."));
+        return;
     }
+    m_datafilePath = path;
+    WatchDatafile();
+    if (!result.oldFileError.isEmpty())
+        Warn(this, QStringLiteral("Old datafile not deleted!"),
+             QStringLiteral("The datafile now lives in") + kCrLf + QLatin1Char('"') + path + QStringLiteral("\",")
+                 + kCrLf + QStringLiteral("but its old copy could not be deleted:") + kCrLf + QLatin1Char('"')
+                 + oldPath + QLatin1Char('"') + kCrLf + result.oldFileError);
+    if (!SamePath(oldPath, path))
+        UpdateRecentFiles(path, true);
     m_settings.WriteSetting(SettingName::StorageFileEntry, path);
     ShowSelectedEntry();
     m_datafilePanel->setText(DatafileName());
@@ -140,7 +133,7 @@ void TMain::ChangeStorageFileMenuClick()
 
 void TMain::ChangePasswordMenuClick()
 {
-    if (!m_entries)
+    if (!m_session)
         return;
     TPasswordsDialog dialog(this,
                             QStringLiteral("To change the password you will have to specify") + kCrLf
@@ -150,8 +143,7 @@ void TMain::ChangePasswordMenuClick()
     if (dialog.exec() != QDialog::Accepted || !dialog.WasConfirmed())
         return;
 
-    QByteArray current;
-    if (!Windows1252::Encode(dialog.PasswordOne(), &current) || current != m_entries->GetPassword()) {
+    if (!m_session->Key().IsMadeFrom(dialog.PasswordOne())) {
         Warn(this, QStringLiteral("Password incorrect!"),
              QStringLiteral("Specified password incorrect!") + kCrLf + QStringLiteral("Password will NOT be changed."));
         return;
@@ -167,11 +159,14 @@ void TMain::ChangePasswordMenuClick()
         Warn(this, QStringLiteral("Password not usable!"), error + kCrLf + QStringLiteral("Password will NOT be changed."));
         return;
     }
-    m_entries->SetPassword(replacement);
-    if (!m_entries->Save(m_datafilePath, DatafileMarker(), &error)) {
-        m_entries->SetPassword(current);
+    const DatafileSession::WriteResult result = m_session->ChangeKey(KeyMaterial::ForLegacyPassword(replacement));
+    if (result.status == DatafileSession::WriteResult::Status::ChangedOutside) {
+        ReloadChangedDatafile(true);
+        return;
+    }
+    if (!result.Ok()) {
         Warn(this, QStringLiteral("Datafile not written!"),
-             error + kCrLf + QStringLiteral("Password will NOT be changed."));
+             result.error + kCrLf + QStringLiteral("Password will NOT be changed."));
         return;
     }
     MessageBoxes::Show(QStringLiteral("Password's changed!"), QStringLiteral("Password has been changed!") + kCrLf,
@@ -184,8 +179,14 @@ void TMain::FileExitMenuClick()
     if (m_ending)
         return;
     m_ending = true;
-    if (m_datafileLoaded && m_entries && Settings::ReadFlag(m_settings, SettingName::MakeBackUpFilesEntry))
-        MakeBackup(m_fileManager, m_datafilePath, m_entries->GetPassword());
+    if (m_datafileLoaded && m_session && Settings::ReadFlag(m_settings, SettingName::MakeBackUpFilesEntry)) {
+        const DatafileSession::BackupResult backup = m_session->Backup();
+        if (!backup.made)
+            Warn(this, QStringLiteral("Backup not made!"),
+                 QStringLiteral("The backup of the datafile") + kCrLf + QLatin1Char('"') + m_datafilePath
+                     + QLatin1Char('"') + kCrLf + QStringLiteral("was not replaced: ") + backup.error + kCrLf
+                     + QStringLiteral("The previous backup is kept."));
+    }
     QCoreApplication::quit();
 }
 

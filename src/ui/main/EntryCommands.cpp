@@ -5,7 +5,7 @@
 
 #include "ui/main/ClearingClipboard.h"
 #include "platform/MessageBoxes.h"
-#include "store/DatafileMarker.h"
+#include "store/DatafileSession.h"
 #include "store/ModificationStamp.h"
 #include "store/PasswordDataHolder.h"
 #include "store/Windows1252.h"
@@ -21,13 +21,17 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 bool TMain::SaveEntries()
 {
-    QString error;
-    if (m_entries->Save(m_datafilePath, DatafileMarker(), &error))
+    const DatafileSession::WriteResult result = m_session->Save();
+    if (result.status == DatafileSession::WriteResult::Status::ChangedOutside) {
+        ReloadChangedDatafile(true);
+        return false;
+    }
+    if (result.Ok())
         return true;
     // The change stays in the list, so the next save that works still writes it.
     MessageBoxes::Show(QStringLiteral("Datafile not written!"),
                        QStringLiteral("The change could not be written to the datafile") + kCrLf + QLatin1Char('"')
-                           + m_datafilePath + QLatin1Char('"') + kCrLf + error,
+                           + m_datafilePath + QLatin1Char('"') + kCrLf + result.error,
                        MessageBoxes::Icon::Warning, MessageBoxes::Buttons::Ok, this);
     return false;
 }
@@ -36,13 +40,13 @@ bool TMain::RemoveSelectedEntry()
 {
     const int selected = SelectionIndex();
     bool removed = false;
-    if (m_entries && m_entries->Get(selected)
+    if (Entries() && Entries()->Get(selected)
         && MessageBoxes::Show(QStringLiteral("Removal confirmation!"),
                               QStringLiteral("Are you sure you want to delete the selected entry?"),
                               MessageBoxes::Icon::Information, MessageBoxes::Buttons::YesNo, this)
                == MessageBoxes::Answer::Yes) {
-        m_entries->Remove(selected);
-        FillEntryList(qMax(selected - 1, 0), *m_entries);
+        EditableEntries()->Remove(selected);
+        FillEntryList(qMax(selected - 1, 0), *Entries());
         SaveEntries();
         removed = true;
     }
@@ -53,14 +57,14 @@ bool TMain::RemoveSelectedEntry()
 void TMain::CopyEntryButtonClick()
 {
     const int selected = SelectionIndex();
-    const PasswordData *entry = m_entries ? m_entries->Get(selected) : nullptr;
+    const PasswordData *entry = Entries() ? Entries()->Get(selected) : nullptr;
     if (!entry)
         return;
     PasswordData copy(
         QByteArrayLiteral("Copy of ") + entry->GetDescription(), entry->GetUserName(), entry->GetPassword(),
         Windows1252::EncodeKnownGood(ModificationStamp(m_services.clock->Now())), PasswordData::kNoExpiryDate, true,
         -1, entry->GetInfoLines());
-    m_entries->Insert(selected, std::move(copy));
+    EditableEntries()->Insert(selected, std::move(copy));
     SaveEntries();
     RefreshEntryList();
     m_ui->DescriptionListBox->setFocus();
@@ -69,9 +73,9 @@ void TMain::CopyEntryButtonClick()
 void TMain::MoveEntryUpButtonClick()
 {
     const int selected = SelectionIndex();
-    if (!m_entries || selected < 0)
+    if (!Entries() || selected < 0)
         return;
-    m_entries->MoveUp(selected);
+    EditableEntries()->MoveUp(selected);
     SelectEntry(qMax(selected - 1, 0));
     SaveEntries();
     RefreshEntryList();
@@ -81,10 +85,10 @@ void TMain::MoveEntryUpButtonClick()
 void TMain::MoveEntryDownButtonClick()
 {
     const int selected = SelectionIndex();
-    if (!m_entries || selected < 0)
+    if (!Entries() || selected < 0)
         return;
-    m_entries->MoveDown(selected);
-    SelectEntry(qMin(selected + 1, m_entries->GetCount() - 1));
+    EditableEntries()->MoveDown(selected);
+    SelectEntry(qMin(selected + 1, Entries()->GetCount() - 1));
     RefreshEntryList();
     SaveEntries();
     m_ui->DescriptionListBox->setFocus();
@@ -92,9 +96,9 @@ void TMain::MoveEntryDownButtonClick()
 
 void TMain::SortEntries(bool ascending)
 {
-    if (!m_entries)
+    if (!Entries())
         return;
-    m_entries->Sort(ascending);
+    EditableEntries()->Sort(ascending);
     SaveEntries();
     RefreshEntryList();
 }

@@ -34,7 +34,7 @@ PasswordData TMain::EntryFromEditor(const TAddDialog &editor, bool reported) con
 
 void TMain::AddEntryButtonClick()
 {
-    if (!m_entries)
+    if (!Entries())
         return;
     TAddDialog editor(this, QStringLiteral("Add new entry."), false, m_services.shell, SystemRandomSource(),
                       m_services.clock->Now().date());
@@ -52,7 +52,7 @@ void TMain::AddEntryButtonClick()
                 return;
             }
         }
-        m_entries->Insert(0, EntryFromEditor(editor, false));
+        EditableEntries()->Insert(0, EntryFromEditor(editor, false));
         SaveEntries();
         RefreshEntryList();
     }
@@ -62,7 +62,7 @@ void TMain::AddEntryButtonClick()
 bool TMain::EditSelectedEntry()
 {
     const int selected = SelectionIndex();
-    const PasswordData *entry = m_entries ? m_entries->Get(selected) : nullptr;
+    const PasswordData *entry = Entries() ? Entries()->Get(selected) : nullptr;
     if (!entry)
         return false;
     TAddDialog editor(this, QStringLiteral("Change data for entry."), true, m_services.shell, SystemRandomSource(),
@@ -81,8 +81,8 @@ bool TMain::EditSelectedEntry()
     if (accepted) {
         // A moved expiry date is reported again; otherwise the entry keeps its flag.
         const bool reported = !editor.IsExpiryDateChanged() && wasReported;
-        m_entries->Insert(selected, EntryFromEditor(editor, reported));
-        m_entries->Remove(selected + 1);
+        EditableEntries()->Insert(selected, EntryFromEditor(editor, reported));
+        EditableEntries()->Remove(selected + 1);
         SaveEntries();
         RefreshEntryList();
     }

@@ -53,13 +53,13 @@ void TMain::FillEntryList(int index, const PasswordDataHolder &holder)
 
 void TMain::RefreshEntryList()
 {
-    if (m_entries)
-        FillEntryList(qMax(SelectionIndex(), 0), *m_entries);
+    if (Entries())
+        FillEntryList(qMax(SelectionIndex(), 0), *Entries());
 }
 
 void TMain::ShowSelectedEntry()
 {
-    const PasswordData *entry = m_entries ? m_entries->Get(SelectionIndex()) : nullptr;
+    const PasswordData *entry = Entries() ? Entries()->Get(SelectionIndex()) : nullptr;
     if (!entry)
         return;
     m_ui->UserNameNonEdit->setText(Text(entry->GetUserName()));
@@ -95,7 +95,7 @@ void TMain::SetCaptions()
 
 std::optional<PasswordData> TMain::MakeEntryCopy(int index) const
 {
-    const PasswordData *entry = m_entries ? m_entries->Get(index) : nullptr;
+    const PasswordData *entry = Entries() ? Entries()->Get(index) : nullptr;
     if (!entry)
         return std::nullopt;
     return std::make_optional<PasswordData>(entry->GetDescription(), entry->GetUserName(), entry->GetPassword(),

@@ -13,7 +13,7 @@
 
 void TMain::CheckExpiredEntries()
 {
-    if (IsMinimized() || !m_entries || m_entries->GetCount() == 0)
+    if (IsMinimized() || !Entries() || Entries()->GetCount() == 0)
         return;
     // Not over another dialog (a browser already open would be left with stale positions by a
     // second one): once it has closed.
@@ -21,7 +21,8 @@ void TMain::CheckExpiredEntries()
         QTimer::singleShot(1000, this, &TMain::CheckExpiredEntries);
         return;
     }
-    const QList<int> expired = MarkExpiredEntries(*m_entries, ExpiryDayFromDate(m_services.clock->Now().date()));
+    const qint32 today = ExpiryDayFromDate(m_services.clock->Now().date());
+    const QList<int> expired = MarkExpiredEntries(*EditableEntries(), today);
     if (expired.isEmpty())
         return;
     PasswordDataHolder results;

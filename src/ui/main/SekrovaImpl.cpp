@@ -3,7 +3,7 @@
 #include "ui_TMain.h"
 
 #include "settings/RegistryManager.h"
-#include "store/DatafileMarker.h"
+#include "store/DatafileSession.h"
 #include "store/PasswordDataHolder.h"
 #include "ui/common/LinkedInfoTextBox.h"
 #include "ui/common/PasswordFont.h"
@@ -11,6 +11,7 @@
 #include "ui/main/EntryListModel.h"
 #include "ui/print/ListingPrinter.h"
 
+#include <QFileSystemWatcher>
 #include <QFont>
 #include <QLabel>
 #include <QMenu>
@@ -21,7 +22,6 @@ TMain::TMain(const MainWindowServices &services, QWidget *parent)
     , m_ui(std::make_unique<Ui::TMain>())
     , m_services(services)
     , m_settings(services.settings)
-    , m_fileManager(DatafileMarker())
 {
     Q_INIT_RESOURCE(sekrova); // the icons live in this static library
     m_ui->setupUi(this);
@@ -45,6 +45,8 @@ TMain::TMain(const MainWindowServices &services, QWidget *parent)
     m_ui->MainInfoRichEdit->SetCopyMode(LinkedInfoTextBox::CopyMode::MenuAndKeyRelease);
     ConnectList();
     ConnectCommands();
+    m_datafileWatcher = new QFileSystemWatcher(this);
+    connect(m_datafileWatcher, &QFileSystemWatcher::fileChanged, this, &TMain::DatafileChangedOnDisk);
     UpdateCommandStates();
 }
 

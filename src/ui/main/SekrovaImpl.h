@@ -1,6 +1,5 @@
 #pragma once
 
-#include "store/FileManager.h"
 #include "ui/dialogs/FoundEntriesHost.h"
 #include "ui/main/MainWindowServices.h"
 #include "ui/main/RecentFiles.h"
@@ -13,6 +12,7 @@
 #include <memory>
 
 class ClearingClipboard;
+class DatafileSession;
 class EntryListModel;
 class ExpirySupervisor;
 class IdleWatch;
@@ -22,6 +22,7 @@ class ListingPrinter;
 class QSystemTrayIcon;
 class PasswordData;
 class PasswordDataHolder;
+class QFileSystemWatcher;
 class QLabel;
 class QMenu;
 
@@ -110,7 +111,7 @@ public:
     void ChangePasswordMenuClick();
     void FileExitMenuClick();
 
-    const PasswordDataHolder *Entries() const override { return m_entries.get(); }
+    const PasswordDataHolder *Entries() const override;
     QString DatafilePath() const { return m_datafilePath; }
     bool IsDatafileLoaded() const { return m_datafileLoaded; }
 
@@ -122,12 +123,25 @@ private:
     void BuildPopupMenus();
     void ConnectList();
 
+    // What the password prompt checks a typed password against: the file at the datafile
+    // path, or the key of the datafile already open (the re-lock, which needs no file).
+    enum class PasswordCheck { AgainstFile, AgainstHeldKey };
+
+    PasswordDataHolder *EditableEntries();
     bool SaveEntries();
-    bool AskPassword(const QString &prompt, QByteArray *password, bool terminateOnFailure);
+    bool AskPassword(const QString &prompt, QByteArray *password, bool terminateOnFailure,
+                     PasswordCheck check = PasswordCheck::AgainstFile);
+    bool IsRightPassword(const QString &typed, PasswordCheck check, QByteArray *password) const;
     bool FirstRun(QByteArray *password, bool *createNew);
     bool AskNewPassword(const QString &path, QByteArray *password, bool *confirmed);
     bool LoadDatafile(const QString &path, const QByteArray &password, bool createNew);
     void SetDatafileLoaded(bool loaded);
+    void UseSession(std::unique_ptr<DatafileSession> session);
+    void WatchDatafile();
+    // Another program changed the datafile: its entries replace the list. `changeRefused`:
+    // a change of the user's was not written because of it.
+    void ReloadChangedDatafile(bool changeRefused);
+    void DatafileChangedOnDisk();
     void UpdateRecentFiles(const QString &path, bool dropNewest);
     void PlaceWindow();
     void ConnectCommands();
@@ -161,8 +175,8 @@ private:
     ClearingClipboard *m_clipboard = nullptr;
     IdleWatch *m_idleWatch = nullptr;
 
-    std::unique_ptr<PasswordDataHolder> m_entries;
-    FileManager m_fileManager;
+    std::unique_ptr<DatafileSession> m_session;
+    QFileSystemWatcher *m_datafileWatcher = nullptr;
     QString m_datafilePath;
     bool m_datafileLoaded = false;
     bool m_printerAvailable = false;

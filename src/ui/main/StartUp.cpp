@@ -8,9 +8,8 @@
 #include "settings/RegistryManager.h"
 #include "settings/SettingsTable.h"
 #include "settings/StartUpSettings.h"
-#include "store/ConvertedDatafile.h"
-#include "store/DatafileMarker.h"
-#include "store/FileError.h"
+#include "store/DatafileSession.h"
+#include "store/KeyMaterial.h"
 #include "store/PasswordDataHolder.h"
 #include "store/Windows1252.h"
 #include "ui/dialogs/PwdsDialog.h"
@@ -69,7 +68,7 @@ bool TMain::FormCreate(const QStringList &arguments)
     Settings::RepairSettingsAtStartUp(m_settings);
     ApplyMasking();
     if (LoadDatafile(m_datafilePath, password, createNew))
-        FillEntryList(0, *m_entries);
+        FillEntryList(0, *Entries());
 
     m_recentFiles.Load(m_settings);
     UpdateRecentFiles(m_datafilePath, false);
@@ -82,7 +81,15 @@ bool TMain::FormCreate(const QStringList &arguments)
     return true;
 }
 
-bool TMain::AskPassword(const QString &prompt, QByteArray *password, bool terminateOnFailure)
+bool TMain::IsRightPassword(const QString &typed, PasswordCheck check, QByteArray *password) const
+{
+    if (check == PasswordCheck::AgainstHeldKey && m_session)
+        return m_session->Key().IsMadeFrom(typed);
+    return Windows1252::Encode(typed, password)
+           && DatafileSession::PasswordOpens(m_datafilePath, KeyMaterial::ForLegacyPassword(*password));
+}
+
+bool TMain::AskPassword(const QString &prompt, QByteArray *password, bool terminateOnFailure, PasswordCheck check)
 {
     TPasswordsDialog dialog(this, prompt, QStringLiteral("Password:"));
     for (int attempt = 0; attempt < 3; ++attempt) {
@@ -98,7 +105,7 @@ bool TMain::AskPassword(const QString &prompt, QByteArray *password, bool termin
             return false;
         }
         QByteArray typed;
-        if (Windows1252::Encode(dialog.PasswordOne(), &typed) && m_fileManager.VerifyPassword(m_datafilePath, typed)) {
+        if (IsRightPassword(dialog.PasswordOne(), check, &typed)) {
             *password = typed;
             return true;
         }
@@ -164,29 +171,24 @@ bool TMain::FirstRun(QByteArray *password, bool *createNew)
 bool TMain::LoadDatafile(const QString &path, const QByteArray &password, bool createNew)
 {
     MainWindowNotifier notifier(this);
-    try {
-        auto holder = std::make_unique<PasswordDataHolder>(path, password, DatafileMarker(), createNew, &notifier);
-        m_datafilePath = path;
-        if (holder->GetNewFileName() != PasswordDataHolder::kStillTheSame) {
-            QString error;
-            m_datafilePath = MoveConvertedDatafile(path, holder->GetNewFileName(), &error);
-            m_settings.WriteSetting(SettingName::StorageFileEntry, m_datafilePath);
-            if (!error.isEmpty())
-                Warn(this, QStringLiteral("Converting datafile."), error);
-        }
-        m_entries = std::move(holder);
-        SetDatafileLoaded(true);
-        return true;
-    } catch (const FileError &error) {
-        if (error.GetKind() == FileError::Kind::Io)
-            Warn(this, QStringLiteral("Datafile not available!"), error.GetMessage());
-    } catch (const std::exception &error) {
-        Warn(this, QStringLiteral("Datafile not available!"),
-             QStringLiteral("The datafile could not be loaded: ") + QString::fromLocal8Bit(error.what()));
+    const KeyMaterial key = KeyMaterial::ForLegacyPassword(password);
+    DatafileSession::OpenResult opened =
+        createNew ? DatafileSession::Create(path, key)
+                  : DatafileSession::Open(path, key, DatafileSession::Access::ReadWrite, &notifier);
+    if (!opened.session) {
+        if (opened.status == DatafileSession::OpenResult::Status::Unavailable)
+            Warn(this, QStringLiteral("Datafile not available!"), opened.error);
+        if (!m_session)
+            SetDatafileLoaded(false);
+        return false;
     }
-    if (!m_entries)
-        SetDatafileLoaded(false);
-    return false;
+    UseSession(std::move(opened.session));
+    if (m_session->Entries().IsConverted()) {
+        m_settings.WriteSetting(SettingName::StorageFileEntry, m_datafilePath);
+        if (!opened.renameError.isEmpty())
+            Warn(this, QStringLiteral("Converting datafile."), opened.renameError);
+    }
+    return true;
 }
 
 void TMain::SetDatafileLoaded(bool loaded)
@@ -208,8 +210,8 @@ void TMain::OpenDataFile(const QString &path)
         // the settings say by now (another instance may have changed them).
         m_datafilePath = previousPath;
     }
-    if (m_entries)
-        FillEntryList(0, *m_entries);
+    if (Entries())
+        FillEntryList(0, *Entries());
     UpdateCommandStates();
 }
 

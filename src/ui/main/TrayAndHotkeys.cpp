@@ -118,7 +118,9 @@ void TMain::TrayIconRestore()
     // Hidden, not just iconified, while the prompt is up: no window manager brings it back meanwhile.
     if (asks)
         hide();
-    if (!asks || AskPassword(QStringLiteral("Enter password to re-open application."), &password, false))
+    if (!asks
+        || AskPassword(QStringLiteral("Enter password to re-open application."), &password, false,
+                       PasswordCheck::AgainstHeldKey))
         RestoreWindow();
     else
         Conceal();
