@@ -10,13 +10,12 @@
 #include <QLabel>
 #include <QListView>
 
-MainWindowFixture::MainWindowFixture(ExpirySupervisor::WaitSource expiryWait, bool offerStrongProtection)
+MainWindowFixture::MainWindowFixture(std::chrono::milliseconds expirySlice, bool offerStrongProtection)
     : m_window(std::make_unique<TMain>(MainWindowServices{m_settings, m_clipboard, m_shell, m_hotkeys, m_keystrokes,
                                                           m_clock, m_folder.path(),
                                                           AutostartEntry(m_folder.filePath(QStringLiteral("autostart")),
                                                                          QStringLiteral("/usr/bin/sekrova")),
-                                                          std::move(expiryWait), &m_sessionLock,
-                                                          offerStrongProtection}))
+                                                          &m_sessionLock, expirySlice, offerStrongProtection}))
 {
     StrongContainer::SetWriteCostsForTests({1, 8192});
     MessageBoxes::Testing::Reset();

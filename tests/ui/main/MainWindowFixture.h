@@ -1,11 +1,12 @@
 #pragma once
 
 #include "ModalScript.h"
+#include "RecordingClipboard.h"
+#include "RecordingGlobalHotkeys.h"
+#include "RecordingKeystrokeSender.h"
+#include "RecordingShell.h"
 #include "TemporarySettings.h"
-#include "platform/RecordingClipboard.h"
-#include "platform/RecordingGlobalHotkeys.h"
-#include "platform/RecordingKeystrokeSender.h"
-#include "platform/RecordingShell.h"
+
 #include "platform/SessionLockSignals.h"
 #include "settings/RegistryManager.h"
 #include "supervision/Clock.h"
@@ -13,6 +14,7 @@
 
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <memory>
 
 class QLabel;
@@ -30,10 +32,11 @@ public:
 class MainWindowFixture
 {
 public:
-    // `expiryWait` replaces the daily check's wait until 09:00. Opening a legacy datafile
-    // offers the strong protection only when a test asks for it. New datafiles are strong,
-    // with the smallest costs, so that tests do not wait for the key derivation.
-    explicit MainWindowFixture(ExpirySupervisor::WaitSource expiryWait = {}, bool offerStrongProtection = false);
+    // `expirySlice`: how often the daily check's timer reads the clock. Opening a legacy
+    // datafile offers the strong protection only when a test asks for it. New datafiles are
+    // strong, with the smallest costs, so that tests do not wait for the key derivation.
+    explicit MainWindowFixture(std::chrono::milliseconds expirySlice = ExpirySupervisor::kLongestSlice,
+                               bool offerStrongProtection = false);
     ~MainWindowFixture();
 
     // Copies a fixture datafile into the temporary folder and returns its path there.

@@ -60,7 +60,7 @@ class TestStrongDatafiles : public QObject
 private Q_SLOTS:
     void yesProtectsALegacyDatafileInPlace()
     {
-        MainWindowFixture fixture({}, true);
+        MainWindowFixture fixture(ExpirySupervisor::kLongestSlice, true);
         const QString path = fixture.CopyFixture(QStringLiteral("basic.dat"));
         QueueAnswer(Answer::Yes);
 
@@ -80,7 +80,7 @@ private Q_SLOTS:
 
     void noIsRememberedForThatDatafile()
     {
-        MainWindowFixture fixture({}, true);
+        MainWindowFixture fixture(ExpirySupervisor::kLongestSlice, true);
         const QString path = fixture.CopyFixture(QStringLiteral("basic.dat"));
         const QByteArray before = Bytes(path);
         QueueAnswer(Answer::No);
@@ -99,7 +99,7 @@ private Q_SLOTS:
 
     void aStrongDatafileOpensWithoutTheQuestion()
     {
-        MainWindowFixture fixture({}, true);
+        MainWindowFixture fixture(ExpirySupervisor::kLongestSlice, true);
         const QString path = fixture.CopyFixture(QStringLiteral("strong.skx"));
         const QByteArray before = Bytes(path);
 

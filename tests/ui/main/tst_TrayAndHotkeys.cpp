@@ -1,8 +1,8 @@
 #include "EntryTesting.h"
 #include "MainWindowFixture.h"
+#include "RecordingShell.h"
 
 #include "platform/MessageBoxes.h"
-#include "platform/RecordingShell.h"
 #include "settings/SettingsTable.h"
 
 #include <QCoreApplication>
@@ -147,7 +147,8 @@ private Q_SLOTS:
         auto window = std::make_unique<TMain>(MainWindowServices{fixture.Settings(), fixture.Clipboard(), shell,
                                                                  fixture.Hotkeys(), fixture.Keystrokes(),
                                                                  std::make_shared<SetClock>(), fixture.Folder(),
-                                                                 {}, {}, nullptr, false});
+                                                                 {}, nullptr, ExpirySupervisor::kLongestSlice,
+                                                                 false});
         if (!restoreSetting.isNull()) {
             fixture.Settings().WriteSetting(SettingName::RestoreKeyEntry, restoreSetting);
             fixture.Settings().WriteSetting(SettingName::MinimizeKeyEntry, minimizeSetting);
