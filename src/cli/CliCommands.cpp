@@ -247,16 +247,21 @@ int Create(Command &command)
     return kSuccess;
 }
 
-// The protection passwd writes: the one asked for, else the one the file has.
-KeyMaterial::Protection ProtectionToWrite(const Command &command)
+// The protection passwd writes: the one asked for, else the one the file has; nullopt after
+// reporting a file that cannot be read.
+std::optional<KeyMaterial::Protection> ProtectionToWrite(const Command &command, int *status)
 {
     if (command.IsSet(QStringLiteral("strong")))
         return KeyMaterial::Protection::Strong;
     if (command.IsSet(QStringLiteral("legacy")))
         return KeyMaterial::Protection::Legacy;
-    const auto head = SafeFile::ReadHead(command.Argument(0), StrongContainer::kHeaderSize);
-    return head && StrongContainer::IsStrong(*head) ? KeyMaterial::Protection::Strong
-                                                    : KeyMaterial::Protection::Legacy;
+    QString error;
+    const auto head = SafeFile::ReadHead(command.Argument(0), StrongContainer::kHeaderSize, &error);
+    if (!head) {
+        *status = Fail(kFileError, QStringLiteral("could not read \"%1\": %2").arg(command.Argument(0), error));
+        return std::nullopt;
+    }
+    return StrongContainer::IsStrong(*head) ? KeyMaterial::Protection::Strong : KeyMaterial::Protection::Legacy;
 }
 
 int ChangePassword(Command &command)
@@ -272,7 +277,10 @@ int ChangePassword(Command &command)
     const auto replacement = command.Password(QStringLiteral("New password: "), true, &status);
     if (!replacement)
         return status;
-    const auto key = command.NewKey(*replacement, ProtectionToWrite(command), &status);
+    const auto protection = ProtectionToWrite(command, &status);
+    if (!protection)
+        return status;
+    const auto key = command.NewKey(*replacement, *protection, &status);
     if (!key)
         return status;
     const auto session = command.Open(*current, DatafileSession::Access::Exclusive, &status);
