@@ -24,7 +24,12 @@ bool WriteInit(const QString &home, Fluxbox::Toolbar toolbar)
     init.write(toolbar == Fluxbox::Toolbar::WithNotificationArea
                    ? "session.screen0.toolbar.tools: iconbar, systemtray\n"
                    : "session.screen0.toolbar.tools: iconbar\n");
-    return init.flush();
+    if (!init.flush())
+        return false;
+    // No wallpaper: where fbsetbg finds an image viewer but no way to use it, it pops up an
+    // error window that takes the focus from the windows under test.
+    QFile overlay(QDir(home).filePath(QStringLiteral(".fluxbox/overlay")));
+    return overlay.open(QIODevice::WriteOnly) && overlay.write("background: none\n") > 0 && overlay.flush();
 }
 
 }

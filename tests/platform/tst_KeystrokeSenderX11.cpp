@@ -2,6 +2,8 @@
 #include "platform/KeystrokeSender.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QProcess>
 #include <QSignalSpy>
@@ -97,6 +99,11 @@ void TestKeystrokeSenderX11::initTestCase()
     m_windowManager.setProcessEnvironment(environment);
     m_windowManager.setStandardOutputFile(QProcess::nullDevice());
     m_windowManager.setStandardErrorFile(QProcess::nullDevice());
+    // No wallpaper: fbsetbg's error window would take the focus from the forms under test.
+    QVERIFY(QDir(m_home.path()).mkpath(QStringLiteral(".fluxbox")));
+    QFile overlay(QDir(m_home.path()).filePath(QStringLiteral(".fluxbox/overlay")));
+    QVERIFY(overlay.open(QIODevice::WriteOnly) && overlay.write("background: none\n") > 0);
+    overlay.close();
     m_windowManager.start(QStringLiteral("fluxbox"), {});
     QVERIFY2(m_windowManager.waitForStarted(), "fluxbox is needed");
     QTRY_VERIFY_WITH_TIMEOUT(WindowManagerRuns(), 20000);
