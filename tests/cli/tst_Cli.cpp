@@ -282,28 +282,27 @@ private Q_SLOTS:
     {
         const QString path = Copy(QStringLiteral("strong.skx"));
         const QJsonArray entries = FixtureDescription(QStringLiteral("strong")).value(QStringLiteral("entries")).toArray();
-        QCOMPARE(Run({QStringLiteral("info"), path}).out, QByteArray("protection: strong\npasses: 1\nmemory: 8192 KiB\n"));
+        const auto passwd = [&](const QString &protection, const QByteArray &passwords) {
+            return Run({QStringLiteral("passwd"), path, protection, QStringLiteral("--password-stdin")}, passwords).status;
+        };
+        const auto info = [&] { return Run({QStringLiteral("info"), path}).out; };
+
+        QCOMPARE(info(), QByteArray("protection: strong\npasses: 1\nmemory: 8192 KiB\n"));
         QJsonObject exported = Export(path, "Stärke 2026");
         QCOMPARE(exported.value(QStringLiteral("protection")).toString(), QStringLiteral("strong"));
         QCOMPARE(exported.value(QStringLiteral("entries")).toArray(), entries);
 
-        QCOMPARE(Run({QStringLiteral("passwd"), path, QStringLiteral("--legacy"), QStringLiteral("--password-stdin")},
-                     "Stärke 2026\nkestrel-42\n")
-                     .status,
-                 0);
-        QCOMPARE(Run({QStringLiteral("info"), path}).out, QByteArray("protection: legacy\n"));
+        QCOMPARE(passwd(QStringLiteral("--legacy"), "Stärke 2026\nkestrel-42\n"), 0);
+        QCOMPARE(info(), QByteArray("protection: legacy\n"));
         QCOMPARE(ReadFile(path), ReadFile(QStringLiteral(SEKROVA_FIXTURES_DIR "/basic.dat")));
         exported = Export(path, "kestrel-42");
         QCOMPARE(exported.value(QStringLiteral("protection")).toString(), QStringLiteral("legacy"));
         QCOMPARE(exported.value(QStringLiteral("entries")).toArray(), entries);
 
         // Strong at the writing costs, and a password no legacy datafile could hold.
-        QCOMPARE(Run({QStringLiteral("passwd"), path, QStringLiteral("--strong"), QStringLiteral("--password-stdin")},
-                     "kestrel-42\nkey \u2603\n")
-                     .status,
-                 0);
-        QCOMPARE(Run({QStringLiteral("info"), path}).out, QByteArray("protection: strong\npasses: 3\nmemory: 262144 KiB\n"));
-        QCOMPARE(Run({QStringLiteral("list"), path, QStringLiteral("--password-stdin")}, "key \u2603\n").status, 0);
+        QCOMPARE(passwd(QStringLiteral("--strong"), "kestrel-42\nkey \u2603\n"), 0);
+        QCOMPARE(info(), QByteArray("protection: strong\npasses: 3\nmemory: 262144 KiB\n"));
+        QCOMPARE(ListOrShow(path, "key \u2603").status, 0);
     }
 
     void createIsStrongByDefault()
