@@ -1,7 +1,8 @@
-#include "platform/RecordingClipboard.h"
-#include "platform/RecordingGlobalHotkeys.h"
-#include "platform/RecordingKeystrokeSender.h"
-#include "platform/RecordingShell.h"
+#include "RecordingClipboard.h"
+#include "RecordingGlobalHotkeys.h"
+#include "RecordingKeystrokeSender.h"
+#include "RecordingShell.h"
+
 #include "settings/RegistryManager.h"
 #include "settings/SettingsTable.h"
 #include "store/DatafileMarker.h"

@@ -31,7 +31,6 @@ int main(int argc, char *argv[])
     const MainWindowServices services{settings, clipboard, shell, *hotkeys, *keystrokes,
                                       std::make_shared<SystemClock>(), QDir::homePath(),
                                       {}, // the user's autostart folder
-                                      {}, // the daily check waits until 09:00
                                       sessionLock.get()};
 
     return application.Run([&] {

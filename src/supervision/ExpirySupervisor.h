@@ -1,36 +1,45 @@
 #pragma once
 
 #include "supervision/Clock.h"
-#include "supervision/ExpiryExecutor.h"
-#include "supervision/HandOverLoop.h"
 
-#include <QThread>
+#include <QDateTime>
+#include <QTimer>
 
 #include <chrono>
 #include <functional>
 #include <memory>
 
-// Wakes every day at 09:00 and has its executor run on the user-interface thread, waiting for
-// it (including any window it opens) before it computes the next wait.
+// Runs the expiry check every day at 09:00 on the wall clock, on the thread that owns it (the
+// user-interface thread). Its timer runs in short slices and reads the clock at every wake:
+// one day-long timer would count only the time the machine was awake, and after a suspend
+// through 09:00 the check would come late by the length of the suspension.
 class ExpirySupervisor
 {
 public:
-    using WaitSource = HandOverLoop::WaitSource;
+    static constexpr std::chrono::milliseconds kLongestSlice = std::chrono::minutes(1);
 
-    // The wait of every day: until 09:00 of the day after the clock's current date.
-    static WaitSource WaitUntilNextMorning(std::shared_ptr<const Clock> clock);
+    // `check` runs on this thread; `slice` is the seam tests shorten the timer with.
+    ExpirySupervisor(std::shared_ptr<const Clock> clock, std::function<void()> check,
+                     std::chrono::milliseconds slice = kLongestSlice);
 
-    // Owns the executor. `nextWait` is the seam tests shorten the wait with.
-    ExpirySupervisor(bool createSuspended, std::unique_ptr<ExpiryExecutor> executor,
-                     WaitSource nextWait = WaitUntilNextMorning(std::make_shared<SystemClock>()));
+    ExpirySupervisor(const ExpirySupervisor &) = delete;
+    ExpirySupervisor &operator=(const ExpirySupervisor &) = delete;
 
-    void SetPriority(QThread::Priority priority) { m_loop.SetPriority(priority); }
-    // Starts with a fresh wait to the next morning; does nothing while running.
-    void Start() { m_loop.Start(); }
-    // Returns at once, also during the day-long wait or while a check is handed over;
-    // a check not yet begun never runs. Destruction stops as well.
-    void Stop() { m_loop.Stop(); }
+    // Aims at 09:00 of the day after the clock's date; does nothing while running.
+    void Start();
+    // No check begins after this; also safe from inside the check. Destruction stops as well.
+    void Stop();
+    // When the next check is due.
+    QDateTime NextCheck() const { return m_nextCheck; }
 
 private:
-    HandOverLoop m_loop;
+    void Wake();
+    void Aim(const QDateTime &now);
+
+    const std::shared_ptr<const Clock> m_clock;
+    const std::function<void()> m_check;
+    const std::chrono::milliseconds m_slice;
+    QTimer m_timer;
+    QDateTime m_nextCheck;
+    bool m_running = false;
 };

@@ -1,6 +1,7 @@
+#include "RecordingClipboard.h"
+
 #include "platform/GlobalHotkeys.h"
 #include "platform/KeystrokeSender.h"
-#include "platform/RecordingClipboard.h"
 
 #include <QGuiApplication>
 #include <QTest>

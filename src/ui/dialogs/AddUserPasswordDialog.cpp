@@ -7,7 +7,6 @@
 #include "ui/common/EnterPressesButton.h"
 #include "ui/common/LinkedInfoTextBox.h"
 #include "ui/common/PasswordFont.h"
-#include "ui/dialogs/UpdatingThread.h"
 #include "ui_AddUserPasswordDialog.h"
 
 #include <QHideEvent>
@@ -65,8 +64,7 @@ TAddDialog::TAddDialog(QWidget *owner, const QString &caption, bool editMode, Sh
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                          | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       m_ui(std::make_unique<Ui::TAddDialog>()),
-      m_random(random),
-      m_tickInterval(tickInterval)
+      m_random(random)
 {
     m_ui->setupUi(this);
     setWindowTitle(caption);
@@ -97,6 +95,8 @@ TAddDialog::TAddDialog(QWidget *owner, const QString &caption, bool editMode, Sh
     connect(m_ui->CancelButton, &QPushButton::clicked, this, &TAddDialog::CancelButtonClick);
     connect(m_ui->UseExpiryDateCheckBox, &QCheckBox::toggled, this, &TAddDialog::UseExpiryDateCheckBoxClick);
     connect(m_ui->GeneratePasswordButton, &QPushButton::clicked, this, &TAddDialog::GeneratePasswordButtonClick);
+    m_ticker.setInterval(tickInterval);
+    connect(&m_ticker, &QTimer::timeout, this, &TAddDialog::TidyLinkHighlighting);
 
     SetUseExpiryDate(false);
     SetReferenceDate(today.addDays(kDefaultExpiryDays));
@@ -193,24 +193,32 @@ LinkedInfoTextBox *TAddDialog::InfoRichEdit() const
     return m_ui->InfoRichEdit;
 }
 
+void TAddDialog::TidyLinkHighlighting()
+{
+    LinkedInfoTextBox *box = m_ui->InfoRichEdit;
+    if (box->IsLinksFound()) {
+        box->ResetLinkFormatting();
+        box->ClearLinksFound();
+    }
+}
+
 // The ticker runs exactly while the dialog is on screen; a minimised dialog keeps it.
 void TAddDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (event->spontaneous() || m_ticker)
+    if (event->spontaneous())
         return;
     if (!m_shownFields)
         m_shownFields = CurrentFields();
-    m_ticker = std::make_unique<UpdateThread>(true, std::make_unique<UpdatingThread>(*this), m_tickInterval);
-    m_ticker->SetPriority(QThread::LowestPriority);
-    m_ticker->Start();
+    if (!m_ticker.isActive())
+        m_ticker.start();
 }
 
-// Every way of closing hides the dialog; once the ticker is gone no tick reaches it.
+// Every way of closing hides the dialog; once the ticker has stopped no tick reaches it.
 void TAddDialog::hideEvent(QHideEvent *event)
 {
     if (!event->spontaneous())
-        m_ticker.reset();
+        m_ticker.stop();
     QDialog::hideEvent(event);
 }
 

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "platform/Shell.h"
-#include "supervision/UpdateThread.h"
 #include "ui/dialogs/PasswordGenerator.h"
 
 #include <QDate>
 #include <QDialog>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include <chrono>
 #include <memory>
@@ -29,11 +29,13 @@ class TAddDialog : public QDialog
     Q_OBJECT
 
 public:
+    static constexpr std::chrono::milliseconds kTickInterval{3000};
+
     // Edit mode shows Save where add mode shows Add; either answers Enter. The picker starts
     // on `today` + 30 days. `tickInterval` is the seam tests shorten the ticker with.
     TAddDialog(QWidget *owner, const QString &caption, bool editMode, Shell &shell = SystemShell::Instance(),
                RandomSource &random = SystemRandomSource(), QDate today = QDate::currentDate(),
-               std::chrono::milliseconds tickInterval = UpdateThread::kTickInterval);
+               std::chrono::milliseconds tickInterval = kTickInterval);
     ~TAddDialog() override;
 
     void SetDescriptionText(const QString &text);
@@ -63,6 +65,9 @@ public:
 
     // The info text box, whose link highlighting the ticker tidies.
     LinkedInfoTextBox *InfoRichEdit() const;
+    // The ticker's job: removes the highlighting of the links found since the last tick, so
+    // that they show for a few seconds after each change of the info text.
+    void TidyLinkHighlighting();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -90,8 +95,7 @@ private:
 
     std::unique_ptr<Ui::TAddDialog> m_ui;
     RandomSource &m_random;
-    std::chrono::milliseconds m_tickInterval;
-    std::unique_ptr<UpdateThread> m_ticker;
+    QTimer m_ticker;
     QDate m_referenceDate;
     std::optional<Fields> m_shownFields;
     bool m_accepted = false;

@@ -1,6 +1,7 @@
 #include "ui/dialogs/CommonAboutDialog.h"
 
 #include "platform/WindowPlacement.h"
+#include "ui/dialogs/Version.h"
 #include "ui_CommonAboutDialog.h"
 
 #include <QFile>
@@ -29,7 +30,7 @@ namespace AboutInfo {
 
 QString VersionText()
 {
-    return QStringLiteral("Version: ") + QStringLiteral("2.6.3") + kCrLf + QStringLiteral("Build date: ")
+    return QStringLiteral("Version: ") + QLatin1String(kSekrovaVersion) + kCrLf + QStringLiteral("Build date: ")
         + QStringLiteral("Feb 25 2004") + QStringLiteral(", ") + QStringLiteral("15:03:20") + kCrLf + kCrLf;
 }
 

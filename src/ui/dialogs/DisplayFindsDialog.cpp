@@ -6,8 +6,8 @@
 #include "store/Windows1252.h"
 #include "store/ExpiryDay.h"
 #include "ui/common/EnterPressesButton.h"
-#include "ui/common/FoundEntriesHost.h"
 #include "ui/common/PasswordFont.h"
+#include "ui/dialogs/FoundEntriesHost.h"
 #include "ui_DisplayFindsDialog.h"
 
 #include <QDate>

@@ -3,7 +3,7 @@
 #include "store/PasswordData.h"
 #include "store/PasswordDataHolder.h"
 #include "store/Windows1252.h"
-#include "ui/common/FoundEntriesHost.h"
+#include "ui/dialogs/FoundEntriesHost.h"
 
 #include <algorithm>
 

@@ -1,61 +1,73 @@
-// Which handler each button, menu item and list event runs.
+// Every command of the main window: its buttons and menu items, when they are enabled and
+// which handler they run.
 #include "ui/main/SekrovaImpl.h"
 
 #include "ui_TMain.h"
 
 #include "platform/GlobalHotkeys.h"
+#include "ui/main/CommandStates.h"
 
 #include <QAction>
 #include <QListView>
 
+const std::vector<MainCommand> &MainCommands()
+{
+    using Rule = EnableRule;
+    static const std::vector<MainCommand> commands = {
+        {{"NewDatabaseButton", "FileNewDatabaseMenu"}, Rule::Unchanged,
+         [](TMain &window) { window.FileNewDatabaseMenuClick(); }},
+        {{"OpenDatabaseButton", "FileOpenDatabaseMenu"}, Rule::Unchanged,
+         [](TMain &window) { window.FileOpenDatabaseMenuClick(); }},
+        // The File menu is never disabled: only the toolbar's print buttons follow the printer.
+        {{"PrintDatabaseButton"}, Rule::Printable, [](TMain &window) { window.FilePrintMenuClick(); }},
+        {{"FilePrintMenu"}, Rule::Unchanged, [](TMain &window) { window.FilePrintMenuClick(); }},
+        {{"PrintSetupButton"}, Rule::PrinterAvailable, [](TMain &window) { window.FilePrinterSetupMenuClick(); }},
+        {{"FilePrinterSetupMenu"}, Rule::Unchanged, [](TMain &window) { window.FilePrinterSetupMenuClick(); }},
+        {{"CloseButton", "FileExitMenu"}, Rule::Unchanged, [](TMain &window) { window.FileExitMenuClick(); }},
+
+        {{"AddEntryButton", "EditAddEntryMenu", "RightAddMenu"}, Rule::DatafileLoaded,
+         [](TMain &window) { window.AddEntryButtonClick(); }},
+        {{"RemoveEntryButton", "EditRemoveEntryMenu", "RightRemoveMenu"}, Rule::HasEntries,
+         [](TMain &window) { window.RemoveSelectedEntry(); }},
+        {{"EditEntryButton", "EditEditEntryMenu", "RightEditMenu"}, Rule::HasEntries,
+         [](TMain &window) { window.EditSelectedEntry(); }},
+        {{"CopyEntryButton", "RightCopyMenu"}, Rule::HasEntries, [](TMain &window) { window.CopyEntryButtonClick(); }},
+        {{"FindEntryButton"}, Rule::HasEntries, [](TMain &window) { window.FindEntryButtonClick(); }},
+        {{"CopyUserNameButton", "EditCopyEntryMenu"}, Rule::HasEntries,
+         [](TMain &window) { window.CopyUserNameButtonClick(); }},
+        {{"CopyPasswordButton"}, Rule::HasEntries, [](TMain &window) { window.CopyPasswordButtonClick(); }},
+        {{"MoveEntryUpButton"}, Rule::UpMovable, [](TMain &window) { window.MoveEntryUpButtonClick(); }},
+        {{"MoveEntryDownButton"}, Rule::DownMovable, [](TMain &window) { window.MoveEntryDownButtonClick(); }},
+        {{"EditSortMenu", "RightSortMenu"}, Rule::Sortable, nullptr},
+        {{"SortAscendingMenu", "RightSortAscendingMenu"}, Rule::Unchanged,
+         [](TMain &window) { window.SortEntries(true); }},
+        {{"SortDecendingMenu", "RightSortDescendingMenu"}, Rule::Unchanged,
+         [](TMain &window) { window.SortEntries(false); }},
+        {{"SendUserNameButton"}, Rule::HasEntries, [](TMain &window) { window.SendUserNameButtonClick(); }},
+        {{"SendPasswordButton"}, Rule::HasEntries, [](TMain &window) { window.SendPasswordButtonClick(); }},
+        {{"SendUsernameAndPasswordButton"}, Rule::HasEntries,
+         [](TMain &window) { window.SendUsernameAndPasswordButtonClick(); }},
+        {{"GeneratepasswordMenu"}, Rule::Unchanged, [](TMain &window) { window.GeneratepasswordMenuClick(); }},
+
+        {{"ChangeStorageFileMenu"}, Rule::DatafileLoaded, [](TMain &window) { window.ChangeStorageFileMenuClick(); }},
+        {{"ChangePasswordMenu"}, Rule::DatafileLoaded, [](TMain &window) { window.ChangePasswordMenuClick(); }},
+        {{"OptionsMenu"}, Rule::Unchanged, [](TMain &window) { window.OptionsMenuClick(); }},
+        {{"HelpAboutSekrovaMenu"}, Rule::Unchanged, [](TMain &window) { window.HelpAboutSekrovaMenuClick(); }},
+        {{"HelpHelptopicsMenu"}, Rule::Unchanged, [](TMain &window) { window.HelpHelptopicsMenuClick(); }},
+    };
+    return commands;
+}
+
 void TMain::ConnectCommands()
 {
-    const auto on = [this](QAction *action, void (TMain::*handler)()) {
-        connect(action, &QAction::triggered, this, handler);
-    };
-    on(m_ui->FileNewDatabaseMenu, &TMain::FileNewDatabaseMenuClick);
-    on(m_ui->NewDatabaseButton, &TMain::FileNewDatabaseMenuClick);
-    on(m_ui->FileOpenDatabaseMenu, &TMain::FileOpenDatabaseMenuClick);
-    on(m_ui->OpenDatabaseButton, &TMain::FileOpenDatabaseMenuClick);
-    on(m_ui->ChangeStorageFileMenu, &TMain::ChangeStorageFileMenuClick);
-    on(m_ui->ChangePasswordMenu, &TMain::ChangePasswordMenuClick);
-    on(m_ui->FileExitMenu, &TMain::FileExitMenuClick);
-
-    const auto remove = [this] { RemoveSelectedEntry(); };
-    for (QAction *action : {m_ui->RemoveEntryButton, m_ui->EditRemoveEntryMenu, m_ui->RightRemoveMenu})
-        connect(action, &QAction::triggered, this, remove);
-    on(m_ui->CopyEntryButton, &TMain::CopyEntryButtonClick);
-    on(m_ui->RightCopyMenu, &TMain::CopyEntryButtonClick);
-    on(m_ui->MoveEntryUpButton, &TMain::MoveEntryUpButtonClick);
-    on(m_ui->MoveEntryDownButton, &TMain::MoveEntryDownButtonClick);
-    for (QAction *action : {m_ui->SortAscendingMenu, m_ui->RightSortAscendingMenu})
-        connect(action, &QAction::triggered, this, [this] { SortEntries(true); });
-    for (QAction *action : {m_ui->SortDecendingMenu, m_ui->RightSortDescendingMenu})
-        connect(action, &QAction::triggered, this, [this] { SortEntries(false); });
-    on(m_ui->CopyUserNameButton, &TMain::CopyUserNameButtonClick);
-    on(m_ui->EditCopyEntryMenu, &TMain::CopyUserNameButtonClick);
-    on(m_ui->CopyPasswordButton, &TMain::CopyPasswordButtonClick);
-
-    for (QAction *action : {m_ui->AddEntryButton, m_ui->EditAddEntryMenu, m_ui->RightAddMenu})
-        on(action, &TMain::AddEntryButtonClick);
-    const auto edit = [this] { EditSelectedEntry(); };
-    for (QAction *action : {m_ui->EditEntryButton, m_ui->EditEditEntryMenu, m_ui->RightEditMenu})
-        connect(action, &QAction::triggered, this, edit);
-    connect(m_ui->DescriptionListBox, &QAbstractItemView::doubleClicked, this, edit);
-    on(m_ui->SendUserNameButton, &TMain::SendUserNameButtonClick);
-    on(m_ui->SendPasswordButton, &TMain::SendPasswordButtonClick);
-    on(m_ui->SendUsernameAndPasswordButton, &TMain::SendUsernameAndPasswordButtonClick);
-
-    on(m_ui->FindEntryButton, &TMain::FindEntryButtonClick);
-    on(m_ui->GeneratepasswordMenu, &TMain::GeneratepasswordMenuClick);
-    on(m_ui->FilePrintMenu, &TMain::FilePrintMenuClick);
-    on(m_ui->PrintDatabaseButton, &TMain::FilePrintMenuClick);
-    on(m_ui->FilePrinterSetupMenu, &TMain::FilePrinterSetupMenuClick);
-    on(m_ui->PrintSetupButton, &TMain::FilePrinterSetupMenuClick);
-    on(m_ui->OptionsMenu, &TMain::OptionsMenuClick);
-    on(m_ui->HelpAboutSekrovaMenu, &TMain::HelpAboutSekrovaMenuClick);
-    on(m_ui->HelpHelptopicsMenu, &TMain::HelpHelptopicsMenuClick);
-
+    for (const MainCommand &command : MainCommands()) {
+        if (!command.run)
+            continue;
+        for (const char *control : command.controls) {
+            connect(findChild<QAction *>(QLatin1String(control)), &QAction::triggered, this,
+                    [this, run = command.run] { run(*this); });
+        }
+    }
+    connect(m_ui->DescriptionListBox, &QAbstractItemView::doubleClicked, this, [this] { EditSelectedEntry(); });
     connect(&m_services.hotkeys, &GlobalHotkeys::Pressed, this, [this](int id, int) { HotkeyPressed(id); });
-    on(m_ui->CloseButton, &TMain::FileExitMenuClick);
 }

@@ -7,15 +7,9 @@
 #include "supervision/ExpirySelection.h"
 #include "supervision/ExpirySupervisor.h"
 #include "ui/dialogs/DisplayFindsDialog.h"
-#include "ui/main/ExpiryThread.h"
 
 #include <QApplication>
 #include <QTimer>
-
-void ExpiryThread::Invoke()
-{
-    m_window.CheckExpiredEntries();
-}
 
 void TMain::CheckExpiredEntries()
 {
@@ -41,9 +35,7 @@ void TMain::CheckExpiredEntries()
 
 void TMain::StartExpirySupervisor()
 {
-    auto wait = m_services.expiryWait ? m_services.expiryWait
-                                      : ExpirySupervisor::WaitUntilNextMorning(m_services.clock);
-    m_expirySupervisor = std::make_unique<ExpirySupervisor>(true, std::make_unique<ExpiryThread>(*this), std::move(wait));
-    m_expirySupervisor->SetPriority(QThread::LowestPriority);
+    m_expirySupervisor = std::make_unique<ExpirySupervisor>(
+        m_services.clock, [this] { CheckExpiredEntries(); }, m_services.expirySlice);
     m_expirySupervisor->Start();
 }

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <chrono>
 #include <memory>
 
 class Clipboard;
@@ -30,9 +31,10 @@ struct MainWindowServices
     QString defaultFolder;
     // The entry that launches the program when the user logs in.
     AutostartEntry autostart = {};
-    // How long the daily expiry check sleeps; empty: until 09:00 of the next day by `clock`.
-    ExpirySupervisor::WaitSource expiryWait = {};
     // Where the desktop tells that the session locked or the machine goes to sleep; none: it
     // never tells. Must outlive the window.
     SessionLockSignals *sessionLock = nullptr;
+    // The longest the daily expiry check's timer runs before it reads `clock` again; tests
+    // shorten it.
+    std::chrono::milliseconds expirySlice = ExpirySupervisor::kLongestSlice;
 };

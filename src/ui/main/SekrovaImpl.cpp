@@ -53,7 +53,7 @@ TMain::TMain(const MainWindowServices &services, QWidget *parent)
 TMain::~TMain()
 {
     ReleaseHotkeys();
-    m_expirySupervisor.reset(); // stops it without waiting out its sleep
+    m_expirySupervisor.reset(); // no check runs on a window half torn down
 }
 
 void TMain::BuildStatusBar()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/common/FoundEntriesHost.h"
+#include "ui/dialogs/FoundEntriesHost.h"
 #include "ui/main/MainWindowServices.h"
 #include "ui/main/RecentFiles.h"
 #include "ui/main/WindowLock.h"

@@ -1,4 +1,5 @@
-#include "platform/RecordingShell.h"
+#include "RecordingShell.h"
+
 #include "ui/common/LinkedInfoTextBox.h"
 
 #include <QAction>

@@ -3,7 +3,7 @@
 #include "platform/MessageBoxes.h"
 #include "store/PasswordData.h"
 #include "store/PasswordDataHolder.h"
-#include "ui/common/FoundEntriesHost.h"
+#include "ui/dialogs/FoundEntriesHost.h"
 
 #include <QByteArrayList>
 #include <QList>

@@ -1,9 +1,9 @@
+#include "RecordingShell.h"
+
 #include "platform/MessageBoxes.h"
-#include "platform/RecordingShell.h"
 #include "store/ExpiryDay.h"
 #include "ui/common/LinkedInfoTextBox.h"
 #include "ui/dialogs/AddUserPasswordDialog.h"
-#include "ui/dialogs/UpdatingThread.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -534,19 +534,18 @@ void TestAddUserPasswordDialog::tickRemovesHighlightingOnlyAfterLinksFound()
     const auto dialog = MakeDialog(false);
     ShowDialog(*dialog);
     LinkedInfoTextBox *info = dialog->InfoRichEdit();
-    UpdatingThread tick(*dialog);
 
     dialog->SetInfoLines({QStringLiteral("Mail jane@example.com")});
     QVERIFY(info->IsLinksFound());
     QVERIFY(!info->extraSelections().isEmpty());
-    tick.Invoke();
+    dialog->TidyLinkHighlighting();
     QVERIFY(info->extraSelections().isEmpty());
     QVERIFY(!info->IsLinksFound());
     QCOMPARE(info->GetLinks().GetCount(), 1);
 
     info->ScanLinks();
     info->ClearLinksFound();
-    tick.Invoke();
+    dialog->TidyLinkHighlighting();
     QVERIFY(!info->extraSelections().isEmpty());
 }
 

@@ -1,4 +1,5 @@
-#include "platform/RecordingClipboard.h"
+#include "RecordingClipboard.h"
+
 #include "ui/dialogs/GeneratedPasswordsDialog.h"
 
 #include <QApplication>

@@ -1,5 +1,4 @@
 #include "platform/MessageBoxes.h"
-#include "platform/RecordingGlobalHotkeys.h"
 #include "settings/RegistryManager.h"
 #include "settings/SettingsTable.h"
 #include "settings/StartUpSettings.h"
@@ -7,6 +6,7 @@
 #include "ui/dialogs/OptionsCommand.h"
 #include "ui/dialogs/OptionsMapping.h"
 
+#include "RecordingGlobalHotkeys.h"
 #include "TemporarySettings.h"
 
 #include <QApplication>

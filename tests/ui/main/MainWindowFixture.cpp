@@ -9,12 +9,12 @@
 #include <QLabel>
 #include <QListView>
 
-MainWindowFixture::MainWindowFixture(ExpirySupervisor::WaitSource expiryWait)
+MainWindowFixture::MainWindowFixture(std::chrono::milliseconds expirySlice)
     : m_window(std::make_unique<TMain>(MainWindowServices{m_settings, m_clipboard, m_shell, m_hotkeys, m_keystrokes,
                                                           m_clock, m_folder.path(),
                                                           AutostartEntry(m_folder.filePath(QStringLiteral("autostart")),
                                                                          QStringLiteral("/usr/bin/sekrova")),
-                                                          std::move(expiryWait), &m_sessionLock}))
+                                                          &m_sessionLock, expirySlice}))
 {
     MessageBoxes::Testing::Reset();
     FileDialogs::Testing::Reset();

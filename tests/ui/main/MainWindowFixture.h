@@ -1,11 +1,12 @@
 #pragma once
 
 #include "ModalScript.h"
+#include "RecordingClipboard.h"
+#include "RecordingGlobalHotkeys.h"
+#include "RecordingKeystrokeSender.h"
+#include "RecordingShell.h"
 #include "TemporarySettings.h"
-#include "platform/RecordingClipboard.h"
-#include "platform/RecordingGlobalHotkeys.h"
-#include "platform/RecordingKeystrokeSender.h"
-#include "platform/RecordingShell.h"
+
 #include "platform/SessionLockSignals.h"
 #include "settings/RegistryManager.h"
 #include "supervision/Clock.h"
@@ -13,6 +14,7 @@
 
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <memory>
 
 class QLabel;
@@ -30,8 +32,8 @@ public:
 class MainWindowFixture
 {
 public:
-    // `expiryWait` replaces the daily check's wait until 09:00.
-    explicit MainWindowFixture(ExpirySupervisor::WaitSource expiryWait = {});
+    // `expirySlice`: how often the daily check's timer reads the clock.
+    explicit MainWindowFixture(std::chrono::milliseconds expirySlice = ExpirySupervisor::kLongestSlice);
     ~MainWindowFixture();
 
     // Copies a fixture datafile into the temporary folder and returns its path there.

@@ -10,12 +10,10 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
-#include <atomic>
 #include <chrono>
 
 namespace {
@@ -209,19 +207,11 @@ private Q_SLOTS:
         QCOMPARE(StoredFlags(fixture->Window().DatafilePath()), QList<bool>{true});
     }
 
-    // The daily check: run on the window's thread after the supervisor's wait, and a window
-    // that goes while the supervisor sleeps does not wait for the sleep to end.
+    // The daily check: run on the window's thread once the clock has passed 09:00 of the next
+    // day, though the machine slept through it; a window that goes takes its timer along.
     void dailyCheckRunsOnTheWindowThread()
     {
-        QSemaphore firstWaitMayEnd;
-        std::atomic<int> waits = 0;
-        MainWindowFixture fixture([&firstWaitMayEnd, &waits] {
-            if (waits++ == 0) {
-                firstWaitMayEnd.acquire();
-                return std::chrono::milliseconds(0);
-            }
-            return std::chrono::milliseconds(std::chrono::hours(1));
-        });
+        MainWindowFixture fixture(std::chrono::milliseconds(1));
         const QString path = fixture.PathOf(QStringLiteral("daily.skx"));
         fixture.Time().now = QDateTime(kToday, QTime(8, 0));
         QVERIFY(WriteDatafile(path, kPassword, {{QStringLiteral("Tomorrow"), DayFromToday(1), false, 0}}));
@@ -235,14 +225,12 @@ private Q_SLOTS:
             Browse(browsers)(dialog);
         });
         fixture.Time().now = QDateTime(kToday.addDays(2), QTime(9, 0));
-        firstWaitMayEnd.release();
 
         QTRY_COMPARE(browsers.size(), 1);
         QCOMPARE(checkThread, QCoreApplication::instance()->thread());
         QCOMPARE(browsers[0].descriptions, QStringList{QStringLiteral("Tomorrow")});
         QCOMPARE(StoredFlags(path), QList<bool>{true});
 
-        QTRY_COMPARE(waits.load(), 2); // asleep for the next hour
         fixture.DestroyWindow();
         QVERIFY(fixture.Hotkeys().Registered().isEmpty());
     }

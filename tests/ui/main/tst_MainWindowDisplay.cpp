@@ -3,6 +3,7 @@
 #include "settings/SettingsTable.h"
 #include "store/PasswordDataHolder.h"
 #include "ui/common/LinkedInfoTextBox.h"
+#include "ui/main/CommandStates.h"
 
 #include <QAction>
 #include <QFontInfo>
@@ -10,8 +11,30 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <QToolBar>
+
+namespace {
+
+// The objectNames of the buttons, items and submenus below `actions`.
+QStringList ControlNames(const QList<QAction *> &actions)
+{
+    QStringList names;
+    for (const QAction *action : actions) {
+        if (action->isSeparator())
+            continue;
+        if (const QMenu *menu = action->menu()) {
+            names.append(menu->objectName());
+            names.append(ControlNames(menu->actions()));
+        } else {
+            names.append(action->objectName());
+        }
+    }
+    return names;
+}
+
+}
 
 class TestMainWindowDisplay : public QObject
 {
@@ -116,6 +139,28 @@ private Q_SLOTS:
         // Fixed pitch tells 0 from O and l from I, at the size of the text around it.
         QVERIFY(QFontInfo(password->font()).fixedPitch());
         QCOMPARE(password->font().pointSizeF(), userName->font().pointSizeF());
+    }
+
+    // A control missing from the command table would do nothing, and a name in it that the
+    // window lacks would leave a command unreachable.
+    void everyControlBelongsToOneCommand()
+    {
+        MainWindowFixture fixture;
+        QStringList inTable;
+        for (const MainCommand &command : MainCommands()) {
+            for (const char *control : command.controls)
+                inTable.append(QLatin1String(control));
+        }
+        QStringList inWindow = ControlNames(fixture.Window().findChild<QToolBar *>(QStringLiteral("ToolBar"))->actions())
+            + ControlNames(fixture.Window().findChild<QMenu *>(QStringLiteral("DescriptionMenu"))->actions());
+        // The recent files' items are made at run time, each for its own file.
+        for (const QAction *menu : fixture.Window().findChild<QMenuBar *>(QStringLiteral("MainMenu"))->actions()) {
+            if (menu->menu()->objectName() != QLatin1String("RecentMenu"))
+                inWindow.append(ControlNames(menu->menu()->actions()));
+        }
+        inTable.sort();
+        inWindow.sort();
+        QCOMPARE(inTable, inWindow);
     }
 
     void commandStatesFollowTheSelection()

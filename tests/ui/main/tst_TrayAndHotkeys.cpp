@@ -1,8 +1,8 @@
 #include "EntryTesting.h"
 #include "MainWindowFixture.h"
+#include "RecordingShell.h"
 
 #include "platform/MessageBoxes.h"
-#include "platform/RecordingShell.h"
 #include "settings/SettingsTable.h"
 
 #include <QCoreApplication>
