@@ -10,6 +10,8 @@
 #include "store/ModificationStamp.h"
 #include "store/PasswordDataHolder.h"
 #include "store/SafeFile.h"
+#include "store/StrongContainer.h"
+#include "store/StrongError.h"
 #include "store/Windows1252.h"
 
 #include <QCommandLineParser>
@@ -61,30 +63,34 @@ public:
 
     QString Argument(int index) const { return m_parser.positionalArguments().value(index); }
     QString Option(const QString &name) const { return m_parser.value(name); }
+    bool IsSet(const QString &name) const { return m_parser.isSet(name); }
     const Environment &Env() const { return m_environment; }
 
-    // Reads a password and makes the key of the datafile from it; nullopt after reporting.
-    std::optional<KeyMaterial> Key(const QString &prompt, bool isNew, int *status)
+    // Reads a password; nullopt after reporting.
+    std::optional<QString> Password(const QString &prompt, bool isNew, int *status)
     {
         QString error;
-        const auto text = isNew ? m_passwords.ReadNew(prompt, &error) : m_passwords.Read(prompt, &error);
-        if (!text) {
+        auto text = isNew ? m_passwords.ReadNew(prompt, &error) : m_passwords.Read(prompt, &error);
+        if (!text)
             *status = Fail(kUsage, error);
-            return std::nullopt;
-        }
-        QByteArray bytes;
-        if (!Windows1252::Encode(*text, &bytes, &error)) {
-            *status = isNew ? Fail(kUsage, error) : Fail(kWrongPassword, QStringLiteral("wrong password"));
-            return std::nullopt;
-        }
-        return KeyMaterial::ForLegacyPassword(bytes);
+        return text;
+    }
+
+    // The key of a new password with `protection`; nullopt after reporting.
+    std::optional<KeyMaterial> NewKey(const QString &typed, KeyMaterial::Protection protection, int *status)
+    {
+        QString error;
+        auto key = KeyMaterial::ForNewPassword(typed, protection, &error);
+        if (!key)
+            *status = Fail(kUsage, QStringLiteral("the new password cannot be used: ") + error);
+        return key;
     }
 
     // Opens the datafile; a writing command converts an older layout as the window does and
     // keeps the file locked until it is done.
-    std::unique_ptr<DatafileSession> Open(const KeyMaterial &key, DatafileSession::Access access, int *status)
+    std::unique_ptr<DatafileSession> Open(const QString &typed, DatafileSession::Access access, int *status)
     {
-        DatafileSession::OpenResult opened = DatafileSession::Open(Argument(0), key, access, &m_notifier);
+        DatafileSession::OpenResult opened = DatafileSession::Open(Argument(0), typed, access, &m_notifier);
         switch (opened.status) {
         case DatafileSession::OpenResult::Status::Opened:
             break;
@@ -107,8 +113,8 @@ public:
     // Reads the password and opens the datafile for reading only.
     std::unique_ptr<DatafileSession> OpenToRead(int *status)
     {
-        const auto key = Key(QStringLiteral("Password: "), false, status);
-        return key ? Open(*key, DatafileSession::Access::ReadOnly, status) : nullptr;
+        const auto typed = Password(QStringLiteral("Password: "), false, status);
+        return typed ? Open(*typed, DatafileSession::Access::ReadOnly, status) : nullptr;
     }
 
     int Written(const DatafileSession::WriteResult &result, const DatafileSession &session)
@@ -185,7 +191,7 @@ int Export(Command &command)
     if (!session)
         return status;
     const PasswordDataHolder &holder = session->Entries();
-    const QByteArray bytes = format == QLatin1String("json") ? EntryExchange::ToJson(holder)
+    const QByteArray bytes = format == QLatin1String("json") ? EntryExchange::ToJson(holder, session->Key().GetProtection())
                                                              : EntryExchange::ToCsv(holder);
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
     std::fflush(stdout);
@@ -206,10 +212,10 @@ int Import(Command &command)
         return Fail(kUsage, QStringLiteral("nothing imported: ") + error);
 
     int status = kSuccess;
-    const auto key = command.Key(QStringLiteral("Password: "), false, &status);
-    if (!key)
+    const auto typed = command.Password(QStringLiteral("Password: "), false, &status);
+    if (!typed)
         return status;
-    const auto session = command.Open(*key, DatafileSession::Access::Exclusive, &status);
+    const auto session = command.Open(*typed, DatafileSession::Access::Exclusive, &status);
     if (!session)
         return status;
     const auto imported = entries->size();
@@ -227,7 +233,12 @@ int Create(Command &command)
     if (QFileInfo::exists(path))
         return Fail(kFileError, QStringLiteral("\"%1\" exists already; it is not replaced").arg(path));
     int status = kSuccess;
-    const auto key = command.Key(QStringLiteral("New password: "), true, &status);
+    const auto typed = command.Password(QStringLiteral("New password: "), true, &status);
+    if (!typed)
+        return status;
+    const auto protection = command.IsSet(QStringLiteral("legacy")) ? KeyMaterial::Protection::Legacy
+                                                                    : KeyMaterial::Protection::Strong;
+    const auto key = command.NewKey(*typed, protection, &status);
     if (!key)
         return status;
     const DatafileSession::OpenResult created = DatafileSession::Create(path, *key);
@@ -236,20 +247,67 @@ int Create(Command &command)
     return kSuccess;
 }
 
+// The protection passwd writes: the one asked for, else the one the file has; nullopt after
+// reporting a file that cannot be read.
+std::optional<KeyMaterial::Protection> ProtectionToWrite(const Command &command, int *status)
+{
+    if (command.IsSet(QStringLiteral("strong")))
+        return KeyMaterial::Protection::Strong;
+    if (command.IsSet(QStringLiteral("legacy")))
+        return KeyMaterial::Protection::Legacy;
+    QString error;
+    const auto head = SafeFile::ReadHead(command.Argument(0), StrongContainer::kHeaderSize, &error);
+    if (!head) {
+        *status = Fail(kFileError, QStringLiteral("could not read \"%1\": %2").arg(command.Argument(0), error));
+        return std::nullopt;
+    }
+    return StrongContainer::IsStrong(*head) ? KeyMaterial::Protection::Strong : KeyMaterial::Protection::Legacy;
+}
+
 int ChangePassword(Command &command)
 {
-    // Both passwords are read before anything is written, an older layout's conversion included.
+    if (command.IsSet(QStringLiteral("strong")) && command.IsSet(QStringLiteral("legacy")))
+        return Fail(kUsage, QStringLiteral("--strong and --legacy exclude each other"));
+    // Both passwords are read, and the new key made, before anything is written, an older
+    // layout's conversion included.
     int status = kSuccess;
-    const auto current = command.Key(QStringLiteral("Password: "), false, &status);
+    const auto current = command.Password(QStringLiteral("Password: "), false, &status);
     if (!current)
         return status;
-    const auto replacement = command.Key(QStringLiteral("New password: "), true, &status);
+    const auto replacement = command.Password(QStringLiteral("New password: "), true, &status);
     if (!replacement)
+        return status;
+    const auto protection = ProtectionToWrite(command, &status);
+    if (!protection)
+        return status;
+    const auto key = command.NewKey(*replacement, *protection, &status);
+    if (!key)
         return status;
     const auto session = command.Open(*current, DatafileSession::Access::Exclusive, &status);
     if (!session)
         return status;
-    return command.Written(session->ChangeKey(*replacement), *session);
+    return command.Written(session->ChangeKey(*key), *session);
+}
+
+int Info(Command &command)
+{
+    const QString path = command.Argument(0);
+    QString error;
+    const auto head = SafeFile::ReadHead(path, StrongContainer::kHeaderSize + StrongContainer::kTagSize, &error);
+    if (!head)
+        return Fail(kFileError, QStringLiteral("could not read \"%1\": %2").arg(path, error));
+    try {
+        const StrongContainer::Protection protection = StrongContainer::Describe(*head);
+        if (protection.kind == StrongContainer::Protection::Kind::Legacy) {
+            Out() << "protection: legacy" << Qt::endl;
+        } else {
+            Out() << "protection: strong\npasses: " << protection.costs.passes << "\nmemory: "
+                  << protection.costs.memoryKiB << " KiB" << Qt::endl;
+        }
+        return kSuccess;
+    } catch (const StrongError &refusal) {
+        return Fail(kMalformed, refusal.GetMessage());
+    }
 }
 
 struct CommandInfo
@@ -257,7 +315,7 @@ struct CommandInfo
     QString description;
     QStringList arguments; // name, description pairs
     int (*run)(Command &);
-    bool hasFormat = false;
+    QList<QCommandLineOption> options = {};
 
     QString ArgumentNames() const
     {
@@ -281,18 +339,31 @@ const std::map<QString, CommandInfo> &Commands()
           &Show}},
         {QStringLiteral("export"),
          {QStringLiteral("Writes the whole list to standard output."),
-          {QStringLiteral("FILE"), QStringLiteral("the datafile")}, &Export, true}},
+          {QStringLiteral("FILE"), QStringLiteral("the datafile")},
+          &Export,
+          {{QStringLiteral("format"), QStringLiteral("json (the default) or csv."), QStringLiteral("format"),
+            QStringLiteral("json")}}}},
         {QStringLiteral("import"),
          {QStringLiteral("Appends the entries of a JSON file (as export writes it) and saves."),
           {QStringLiteral("FILE"), QStringLiteral("the datafile"), QStringLiteral("INPUT.json"),
            QStringLiteral("the entries to append")},
           &Import}},
         {QStringLiteral("create"),
-         {QStringLiteral("Creates a new, empty datafile; an existing file is never replaced."),
-          {QStringLiteral("FILE"), QStringLiteral("the datafile to create")}, &Create}},
+         {QStringLiteral("Creates a new, empty datafile, strongly protected unless --legacy is given; an "
+                         "existing file is never replaced."),
+          {QStringLiteral("FILE"), QStringLiteral("the datafile to create")},
+          &Create,
+          {{QStringLiteral("legacy"), QStringLiteral("Use the legacy protection, which older programs read.")}}}},
         {QStringLiteral("passwd"),
-         {QStringLiteral("Changes the master password of a datafile."),
-          {QStringLiteral("FILE"), QStringLiteral("the datafile")}, &ChangePassword}},
+         {QStringLiteral("Changes the master password of a datafile, and its protection when asked to."),
+          {QStringLiteral("FILE"), QStringLiteral("the datafile")},
+          &ChangePassword,
+          {{QStringLiteral("strong"), QStringLiteral("Protect the datafile strongly from now on.")},
+           {QStringLiteral("legacy"), QStringLiteral("Use the legacy protection from now on, which older programs "
+                                                     "read.")}}}},
+        {QStringLiteral("info"),
+         {QStringLiteral("Shows how a datafile is protected; needs no password."),
+          {QStringLiteral("FILE"), QStringLiteral("the datafile")}, &Info}},
     };
     return commands;
 }
@@ -307,8 +378,10 @@ QString GeneralHelp()
         "\nThe master password is read from the terminal without echo, or with --password-stdin one\n"
         "password per line from standard input (for create the new one; for passwd the current one,\n"
         "then the new one).\n\n"
-        "Exit status: 0 success, 1 usage, 2 wrong password, 3 malformed datafile or unknown version,\n"
-        "4 a file that cannot be read or written.\n\n"
+        "New datafiles are protected strongly (Argon2id and XChaCha20-Poly1305); the legacy\n"
+        "protection stays readable and writable. Writing commands keep a datafile's protection.\n\n"
+        "Exit status: 0 success, 1 usage, 2 wrong password (for a strong datafile: or a damaged one),\n"
+        "3 malformed datafile or unknown version, 4 a file that cannot be read or written.\n\n"
         "sekrova-cli COMMAND --help explains a command.\n");
     return help;
 }
@@ -335,9 +408,7 @@ int Run(const QStringList &arguments, const Environment &environment)
     parser.setApplicationDescription(info.description);
     parser.addHelpOption();
     parser.addOption({QStringLiteral("password-stdin"), QStringLiteral("Read passwords from standard input, one per line.")});
-    if (info.hasFormat)
-        parser.addOption({QStringLiteral("format"), QStringLiteral("json (the default) or csv."),
-                          QStringLiteral("format"), QStringLiteral("json")});
+    parser.addOptions(info.options);
     for (qsizetype i = 0; i + 1 < info.arguments.size(); i += 2)
         parser.addPositionalArgument(info.arguments[i], info.arguments[i + 1]);
 

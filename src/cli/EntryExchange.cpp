@@ -142,12 +142,16 @@ QString LayoutName(const PasswordDataHolder &holder)
     return QString::fromLatin1(holder.GetVersionText());
 }
 
-QByteArray ToJson(const PasswordDataHolder &holder)
+QByteArray ToJson(const PasswordDataHolder &holder, KeyMaterial::Protection protection)
 {
     QJsonArray entries;
     for (int i = 0; i < holder.GetCount(); ++i)
         entries.append(EntryToJson(*holder.Get(i)));
-    const QJsonObject root{{QStringLiteral("layout"), LayoutName(holder)}, {QStringLiteral("entries"), entries}};
+    const QString protectionName = protection == KeyMaterial::Protection::Strong ? QStringLiteral("strong")
+                                                                                 : QStringLiteral("legacy");
+    const QJsonObject root{{QStringLiteral("layout"), LayoutName(holder)},
+                           {QStringLiteral("protection"), protectionName},
+                           {QStringLiteral("entries"), entries}};
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 

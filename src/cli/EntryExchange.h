@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/KeyMaterial.h"
 #include "store/PasswordData.h"
 
 #include <QByteArray>
@@ -17,7 +18,8 @@ namespace EntryExchange {
 // "2.5", "2.0" and so on for versioned layouts; "oldest" for the layout without a version line.
 QString LayoutName(const PasswordDataHolder &holder);
 
-QByteArray ToJson(const PasswordDataHolder &holder);
+// Gives the datafile's protection too, "strong" or "legacy".
+QByteArray ToJson(const PasswordDataHolder &holder, KeyMaterial::Protection protection);
 QByteArray ToCsv(const PasswordDataHolder &holder);
 
 // What an entry gets for a field the JSON leaves out, as if it were added in the window.

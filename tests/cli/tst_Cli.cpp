@@ -227,6 +227,19 @@ private Q_SLOTS:
         QTest::newRow("create over a file") << QStringList{QStringLiteral("create"), QStringLiteral("basic.dat"), pass}
                                             << QByteArray("pw\n") << 4;
         QTest::newRow("help") << QStringList{QStringLiteral("passwd"), QStringLiteral("--help")} << QByteArray() << 0;
+        QTest::newRow("strong, wrong password")
+            << QStringList{QStringLiteral("list"), QStringLiteral("strong.skx"), pass} << QByteArray("Starke 2026\n") << 2;
+        QTest::newRow("strong, unknown version")
+            << QStringList{QStringLiteral("list"), QStringLiteral("v2.skx"), pass} << QByteArray("Stärke 2026\n") << 3;
+        QTest::newRow("info, unknown version") << QStringList{QStringLiteral("info"), QStringLiteral("v2.skx")}
+                                               << QByteArray() << 3;
+        QTest::newRow("info, a folder") << QStringList{QStringLiteral("info"), QStringLiteral(".")} << QByteArray() << 4;
+        QTest::newRow("info, missing file") << QStringList{QStringLiteral("info"), QStringLiteral("absent.dat")}
+                                            << QByteArray() << 4;
+        QTest::newRow("both protections")
+            << QStringList{QStringLiteral("passwd"), QStringLiteral("basic.dat"), QStringLiteral("--strong"),
+                           QStringLiteral("--legacy"), pass}
+            << QByteArray("kestrel-42\nnew\n") << 1;
     }
     void exitStatus()
     {
@@ -239,6 +252,8 @@ private Q_SLOTS:
                   files.Encrypt(DatafileMarker() + "\r\nVersion:2.5\r\nonly\r\ntwo\r\n", "pw"));
         WriteFile(m_dir.filePath(QStringLiteral("v3.dat")), files.Encrypt(DatafileMarker() + "\r\nVersion:3.0\r\n", "pw"));
         WriteFile(m_dir.filePath(QStringLiteral("cut.dat")), ReadFile(basic).left(60));
+        Copy(QStringLiteral("strong.skx"));
+        WriteFile(m_dir.filePath(QStringLiteral("v2.skx")), ReadFile(m_dir.filePath(QStringLiteral("strong.skx"))).replace(8, 1, "\x02"));
         const QByteArray before = ReadFile(basic);
 
         const Result result = Run(arguments, input);
@@ -252,12 +267,49 @@ private Q_SLOTS:
     void createMakesAnEmptyDatafile()
     {
         const QString path = m_dir.filePath(QStringLiteral("new.skx"));
-        QCOMPARE(Run({QStringLiteral("create"), path, QStringLiteral("--password-stdin")}, "fresh\n").status, 0);
+        QCOMPARE(Run({QStringLiteral("create"), path, QStringLiteral("--legacy"), QStringLiteral("--password-stdin")},
+                     "fresh\n")
+                     .status,
+                 0);
         QCOMPARE(ReadFile(path).size(), 91); // marker line and version line, encrypted
         QCOMPARE(QFile::permissions(path) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
         const QJsonObject exported = Export(path, "fresh");
         QCOMPARE(exported.value(QStringLiteral("layout")).toString(), QStringLiteral("2.5"));
         QVERIFY(exported.value(QStringLiteral("entries")).toArray().isEmpty());
+    }
+
+    void protectionIsKeptUnlessChanged()
+    {
+        const QString path = Copy(QStringLiteral("strong.skx"));
+        const QJsonArray entries = FixtureDescription(QStringLiteral("strong")).value(QStringLiteral("entries")).toArray();
+        const auto passwd = [&](const QString &protection, const QByteArray &passwords) {
+            return Run({QStringLiteral("passwd"), path, protection, QStringLiteral("--password-stdin")}, passwords).status;
+        };
+        const auto info = [&] { return Run({QStringLiteral("info"), path}).out; };
+
+        QCOMPARE(info(), QByteArray("protection: strong\npasses: 1\nmemory: 8192 KiB\n"));
+        QJsonObject exported = Export(path, "Stärke 2026");
+        QCOMPARE(exported.value(QStringLiteral("protection")).toString(), QStringLiteral("strong"));
+        QCOMPARE(exported.value(QStringLiteral("entries")).toArray(), entries);
+
+        QCOMPARE(passwd(QStringLiteral("--legacy"), "Stärke 2026\nkestrel-42\n"), 0);
+        QCOMPARE(info(), QByteArray("protection: legacy\n"));
+        QCOMPARE(ReadFile(path), ReadFile(QStringLiteral(SEKROVA_FIXTURES_DIR "/basic.dat")));
+        exported = Export(path, "kestrel-42");
+        QCOMPARE(exported.value(QStringLiteral("protection")).toString(), QStringLiteral("legacy"));
+        QCOMPARE(exported.value(QStringLiteral("entries")).toArray(), entries);
+
+        // Strong at the writing costs, and a password no legacy datafile could hold.
+        QCOMPARE(passwd(QStringLiteral("--strong"), "kestrel-42\nkey \u2603\n"), 0);
+        QCOMPARE(info(), QByteArray("protection: strong\npasses: 3\nmemory: 262144 KiB\n"));
+        QCOMPARE(ListOrShow(path, "key \u2603").status, 0);
+    }
+
+    void createIsStrongByDefault()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("strong-new.skx"));
+        QCOMPARE(Run({QStringLiteral("create"), path, QStringLiteral("--password-stdin")}, "fresh\n").status, 0);
+        QCOMPARE(Run({QStringLiteral("info"), path}).out.left(19), QByteArray("protection: strong\n"));
     }
 
     void passwdReplacesThePassword()
