@@ -72,6 +72,8 @@ void TestNoCoreDumps::crashLeavesNoCoreFile()
     const QString noBus = QStringLiteral("unix:path=") + home.filePath(QStringLiteral("no-bus"));
     environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), noBus);
     environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), noBus);
+    // In a sanitizer build the crash must reach the system, not the sanitizer's own report.
+    environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("handle_segv=0:handle_abort=0"));
 
     QProcess process;
     process.setProcessEnvironment(environment);

@@ -381,7 +381,7 @@ void DatafileTest::textNotReadAsItStandsIsNotRewritten()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("secrets.dat"));
-    const QByteArray original = EncryptDatafile(Header("2.0") + QByteArray("d\r\nu\r\np\r\n0\r\n\0e\r\n", 21), kPassword);
+    const QByteArray original = EncryptDatafile(Header("2.0") + QByteArray("d\r\nu\r\np\r\n0\r\n\0e\r\n", 16), kPassword);
     WriteBytes(path, original);
     const PasswordDataHolder holder(path, kPassword, DatafileMarker(), false);
     QCOMPARE(holder.GetCount(), 1);
