@@ -51,6 +51,16 @@ QStringList Descriptions(const QString &path, const QString &password)
     return rows;
 }
 
+// Fills the change-of-password dialog and confirms it.
+void FillChangeOfPassword(QDialog *dialog, bool strong, const QString &current, const QString &replacement)
+{
+    dialog->findChild<QCheckBox *>(QStringLiteral("StrongCheckBox"))->setChecked(strong);
+    dialog->findChild<QLineEdit *>(QStringLiteral("PasswordOneEdit"))->setText(current);
+    dialog->findChild<QLineEdit *>(QStringLiteral("PasswordTwoEdit"))->setText(replacement);
+    dialog->findChild<QLineEdit *>(QStringLiteral("PasswordThreeEdit"))->setText(replacement);
+    dialog->findChild<QPushButton *>(QStringLiteral("OkButton"))->click();
+}
+
 }
 
 class TestStrongDatafiles : public QObject
@@ -183,13 +193,8 @@ private Q_SLOTS:
         QVERIFY(fixture.StartWith(path, password));
         bool tickedBefore = false;
         fixture.Dialogs().Then([&](QDialog *dialog) {
-            auto *box = dialog->findChild<QCheckBox *>(QStringLiteral("StrongCheckBox"));
-            tickedBefore = box->isChecked();
-            box->setChecked(strongChosen);
-            dialog->findChild<QLineEdit *>(QStringLiteral("PasswordOneEdit"))->setText(password);
-            dialog->findChild<QLineEdit *>(QStringLiteral("PasswordTwoEdit"))->setText(QStringLiteral("new-pw"));
-            dialog->findChild<QLineEdit *>(QStringLiteral("PasswordThreeEdit"))->setText(QStringLiteral("new-pw"));
-            dialog->findChild<QPushButton *>(QStringLiteral("OkButton"))->click();
+            tickedBefore = dialog->findChild<QCheckBox *>(QStringLiteral("StrongCheckBox"))->isChecked();
+            FillChangeOfPassword(dialog, strongChosen, password, QStringLiteral("new-pw"));
         });
         QueueAnswer(Answer::Ok);
 
@@ -210,11 +215,7 @@ private Q_SLOTS:
         QVERIFY(fixture.StartWith(path, kStrongPassword));
         const QByteArray before = Bytes(path);
         fixture.Dialogs().Then([](QDialog *dialog) {
-            dialog->findChild<QCheckBox *>(QStringLiteral("StrongCheckBox"))->setChecked(false);
-            dialog->findChild<QLineEdit *>(QStringLiteral("PasswordOneEdit"))->setText(kStrongPassword);
-            dialog->findChild<QLineEdit *>(QStringLiteral("PasswordTwoEdit"))->setText(QStringLiteral("密码"));
-            dialog->findChild<QLineEdit *>(QStringLiteral("PasswordThreeEdit"))->setText(QStringLiteral("密码"));
-            dialog->findChild<QPushButton *>(QStringLiteral("OkButton"))->click();
+            FillChangeOfPassword(dialog, false, kStrongPassword, QStringLiteral("密码"));
         });
         QueueAnswer(Answer::Ok);
 
