@@ -121,7 +121,7 @@ std::optional<KeyMaterial> DatafileSession::Unlock(const QString &path, const QS
         return std::nullopt;
     try {
         std::optional<KeyMaterial> key = KeyMaterial::ForFile(typed, *stored);
-        if (!PasswordOpens(*stored, path, *key))
+        if (!PasswordOpens(*stored, *key))
             return std::nullopt;
         return key;
     } catch (const FileError &) {
@@ -137,13 +137,13 @@ bool DatafileSession::PasswordOpens(const QString &path, const QString &typed)
 bool DatafileSession::PasswordOpens(const QString &path, const KeyMaterial &key)
 {
     const std::optional<QByteArray> stored = SafeFile::ReadAll(path);
-    return stored && PasswordOpens(*stored, path, key);
+    return stored && PasswordOpens(*stored, key);
 }
 
-bool DatafileSession::PasswordOpens(const QByteArray &stored, const QString &path, const KeyMaterial &key)
+bool DatafileSession::PasswordOpens(const QByteArray &stored, const KeyMaterial &key)
 {
     if (key.GetProtection() == KeyMaterial::Protection::Legacy)
-        return !StrongContainer::IsStrong(stored) && FileManager(DatafileMarker()).VerifyPassword(path, key.LegacyPassword());
+        return !StrongContainer::IsStrong(stored) && FileManager(DatafileMarker()).VerifyPassword(QByteArrayView(stored), key.LegacyPassword());
     try {
         QByteArray plain = Decode(stored, key);
         Secrets::Wipe(plain);

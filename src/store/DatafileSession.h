@@ -116,7 +116,7 @@ private:
     static QByteArray Encode(QByteArray plain, const KeyMaterial &key);
     static QByteArray Decode(QByteArray stored, const KeyMaterial &key);
 
-    static bool PasswordOpens(const QByteArray &stored, const QString &path, const KeyMaterial &key);
+    static bool PasswordOpens(const QByteArray &stored, const KeyMaterial &key);
     static OpenResult OpenWith(const QString &path, const KeySource &keyFor, Access access, StoreNotifier *notifier);
     // Open, with what it has to tell going to `notifier` at once.
     static OpenResult OpenTelling(const QString &path, const KeySource &keyFor, Access access,

@@ -83,3 +83,8 @@ bool FileManager::VerifyPassword(const QString &path, const QByteArray &password
     const std::optional<QByteArray> header = SafeFile::ReadHead(path, m_headerText.size());
     return header && HeaderMatches(*header, Cryptography(password));
 }
+
+bool FileManager::VerifyPassword(QByteArrayView encrypted, const QByteArray &password) const
+{
+    return HeaderMatches(encrypted, Cryptography(password));
+}

@@ -32,6 +32,8 @@ public:
 
     // Decrypts the header block only; the file is never written.
     bool VerifyPassword(const QString &path, const QByteArray &password) const;
+    // The same for a file already read into memory.
+    bool VerifyPassword(QByteArrayView encrypted, const QByteArray &password) const;
 
     const QByteArray &HeaderText() const { return m_headerText; }
 
