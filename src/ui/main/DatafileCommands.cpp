@@ -186,7 +186,7 @@ bool TMain::RekeyDatafile(const KeyMaterial &key, const QString &notChanged)
         Warn(this, QStringLiteral("Datafile not written!"), result.error + kCrLf + notChanged);
         return false;
     }
-    m_datafilePanel->setText(DatafileName());
+    ShowEncryption();
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include "store/StrongContainer.h"
 #include "store/StrongError.h"
 #include "store/Windows1252.h"
+#include "ui/dialogs/EncryptionText.h"
 #include "ui/dialogs/TPasswordsDialog.h"
 #include "ui/main/BusyWork.h"
 #include "ui/main/MainWindowNotifier.h"
@@ -247,6 +248,14 @@ void TMain::SetDatafileLoaded(bool loaded)
 {
     m_datafileLoaded = loaded;
     ShowInfo();
+    ShowEncryption();
+}
+
+void TMain::ShowEncryption()
+{
+    if (m_session)
+        m_encryptionPanel->setText(EncryptionText(m_session->Key().GetProtection()));
+    m_encryptionPanel->setVisible(m_session != nullptr);
 }
 
 void TMain::OpenDataFile(const QString &path)

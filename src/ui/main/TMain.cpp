@@ -8,6 +8,7 @@
 #include "ui/common/LinkedInfoTextBox.h"
 #include "ui/common/PasswordFont.h"
 #include "supervision/ExpirySupervisor.h"
+#include "ui/dialogs/EncryptionText.h"
 #include "ui/main/EntryListModel.h"
 #include "ui/print/ListingPrinter.h"
 
@@ -74,6 +75,11 @@ void TMain::BuildStatusBar()
     // The info panel takes what the window has left beyond the other two.
     m_infoPanel = addPanel("InfoPanel", 100, 1);
     m_datafilePanel = addPanel("DatafilePanel", 200, 0);
+    // Beside the datafile's name, for as long as a datafile is open.
+    m_encryptionPanel = addPanel("EncryptionPanel", 0, 0);
+    m_encryptionPanel->setMinimumWidth(
+        m_encryptionPanel->fontMetrics().horizontalAdvance(EncryptionText(KeyMaterial::Protection::Legacy)) + 12);
+    m_encryptionPanel->hide();
     m_modifiedPanel = addPanel("ModifiedPanel", 200, 0);
 }
 

@@ -120,7 +120,7 @@ public:
 
 private:
     int SelectionIndex() const;
-    // The datafile's name and its protection, for the status bar.
+    // The datafile's name without its folder, for the status bar.
     QString DatafileName() const;
     void SetEnabled(const QString &control, bool enabled);
     void BuildStatusBar();
@@ -146,6 +146,8 @@ private:
     // Writes the datafile under `key`; on failure tells why, ending with `notChanged`.
     bool RekeyDatafile(const KeyMaterial &key, const QString &notChanged);
     void SetDatafileLoaded(bool loaded);
+    // The encryption panel: the open datafile's protection; hidden while none is open.
+    void ShowEncryption();
     void UseSession(std::unique_ptr<DatafileSession> session);
     void WatchDatafile();
     // Another program changed the datafile: its entries replace the list. `changeRefused`:
@@ -180,6 +182,7 @@ private:
     QMenu *m_descriptionMenu = nullptr;
     QLabel *m_infoPanel = nullptr;
     QLabel *m_datafilePanel = nullptr;
+    QLabel *m_encryptionPanel = nullptr;
     QLabel *m_modifiedPanel = nullptr;
     // Every user name and password the window copies or sends goes through this.
     ClearingClipboard *m_clipboard = nullptr;
