@@ -6,9 +6,7 @@
 #include "store/PasswordDataHolder.h"
 #include "ui/main/MainWindowNotifier.h"
 
-#include <QApplication>
 #include <QFileSystemWatcher>
-#include <QThread>
 #include <QTimer>
 
 namespace {
@@ -89,7 +87,7 @@ void TMain::DatafileChangedOnDisk()
         m_datafileWatcher->addPath(m_session->Path());
     // Not while a command runs (a dialog's loop): it may hold places in the list. Once it
     // is over; meanwhile a save finds the change itself.
-    if (QThread::currentThread()->loopLevel() > 1 || QApplication::activeModalWidget()) {
+    if (CommandRuns()) {
         QTimer::singleShot(1000, this, &TMain::DatafileChangedOnDisk);
         return;
     }

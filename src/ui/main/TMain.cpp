@@ -12,11 +12,13 @@
 #include "ui/main/EntryListModel.h"
 #include "ui/print/ListingPrinter.h"
 
+#include <QApplication>
 #include <QFileSystemWatcher>
 #include <QFont>
 #include <QLabel>
 #include <QMenu>
 #include <QStatusBar>
+#include <QThread>
 
 TMain::TMain(const MainWindowServices &services, QWidget *parent)
     : QMainWindow(parent)
@@ -99,6 +101,11 @@ void TMain::BuildPopupMenus()
         m_descriptionMenu->popup(m_ui->DescriptionListBox->viewport()->mapToGlobal(position));
     });
 
+}
+
+bool TMain::CommandRuns()
+{
+    return QThread::currentThread()->loopLevel() > 1 || QApplication::activeModalWidget();
 }
 
 void TMain::SetEnabled(const QString &control, bool enabled)

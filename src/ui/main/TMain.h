@@ -136,7 +136,7 @@ private:
     // `key`: what the password opens, the held key itself for the re-lock.
     bool AskPassword(const QString &prompt, std::optional<KeyMaterial> *key, bool terminateOnFailure,
                      PasswordCheck check = PasswordCheck::AgainstFile);
-    std::optional<KeyMaterial> UnlockWith(const QString &typed, PasswordCheck check) const;
+    std::optional<KeyMaterial> UnlockWith(const QString &typed, PasswordCheck check);
     bool FirstRun(std::optional<KeyMaterial> *key, bool *createNew);
     // The key of a new, strong datafile.
     std::optional<KeyMaterial> AskNewPassword(const QString &path, bool *confirmed);
@@ -164,6 +164,14 @@ private:
     void BuildLocking();
     void DesktopLocked();
     bool EditorHoldsInput() const;
+    // Runs `work`, the slow part of unlocking or of a new key, under the busy cursor (defined
+    // in ui/main/KeyWork.h). A lock asked for meanwhile waits until the command is over.
+    template <typename Work>
+    auto RunKeyWork(Work work) -> decltype(work());
+    void KeyWorkEnded();
+    void LockWhenCommandEnds();
+    // A command's dialog or busy wait is running its own event loop.
+    static bool CommandRuns();
     // The info panel: the clipboard's countdown while there is one, else whether a datafile is loaded.
     void ShowInfo();
     void StartExpirySupervisor();
@@ -195,6 +203,8 @@ private:
     bool m_printerAvailable = false;
     bool m_restoring = false;
     bool m_ending = false;
+    bool m_keyWorkRuns = false;
+    bool m_lockHeld = false; // asked for during key work, not carried out yet
     QSystemTrayIcon *m_trayIcon = nullptr;
     WindowLock m_lock;
     std::unique_ptr<ListingPrinter> m_listingPrinter;
