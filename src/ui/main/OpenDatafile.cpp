@@ -4,6 +4,7 @@
 #include "platform/MessageBoxes.h"
 #include "store/DatafileSession.h"
 #include "store/PasswordDataHolder.h"
+#include "ui/main/EntryListModel.h"
 #include "ui/main/MainWindowNotifier.h"
 
 #include <QFileSystemWatcher>
@@ -37,6 +38,8 @@ PasswordDataHolder *TMain::EditableEntries()
 
 void TMain::UseSession(std::unique_ptr<DatafileSession> session)
 {
+    // The list must not outlive the entries it shows: a message of the open repaints it.
+    m_listModel->SetHolder(&session->Entries());
     m_session = std::move(session);
     m_datafilePath = m_session->Path();
     SetDatafileLoaded(true);

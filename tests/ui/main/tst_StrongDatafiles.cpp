@@ -277,6 +277,27 @@ private Q_SLOTS:
             QCOMPARE(panel->text(), shown);
     }
 
+    // A message of the open shows over the list of the datafile being opened, never over
+    // the entries of the one it replaced.
+    void theListShowsTheNewDatafileWhileOpeningAsks()
+    {
+        MainWindowFixture fixture(ExpirySupervisor::kLongestSlice, true);
+        QueueAnswer(Answer::No);
+        QVERIFY(fixture.StartWith(fixture.CopyFixture(QStringLiteral("empty.dat")), QStringLiteral("secret")));
+        QStringList rowsWhileAsked;
+        fixture.Dialogs().EnterPasswords({kLegacyPassword});
+        fixture.Dialogs().Then([&](QDialog *question) {
+            rowsWhileAsked = fixture.ListRows();
+            QTest::keyClick(question, Qt::Key_Escape);
+        });
+
+        fixture.Window().OpenDataFile(fixture.CopyFixture(QStringLiteral("basic.dat")));
+
+        QVERIFY(fixture.Dialogs().IsDone());
+        QCOMPARE(rowsWhileAsked, kBasicRows);
+        QCOMPARE(fixture.ListRows(), kBasicRows);
+    }
+
     void legacyProtectionRefusesCharactersOutsideWindows1252()
     {
         MainWindowFixture fixture;
