@@ -254,8 +254,8 @@ void TMain::SetDatafileLoaded(bool loaded)
 void TMain::ShowEncryption()
 {
     if (m_session)
-        m_encryptionPanel->setText(EncryptionText(m_session->Key().GetProtection()));
-    m_encryptionPanel->setVisible(m_session != nullptr);
+        m_encryptionLabel->setText(EncryptionText(m_session->Key().GetProtection()));
+    m_encryptionLabel->setVisible(m_session != nullptr);
 }
 
 void TMain::OpenDataFile(const QString &path)

@@ -17,6 +17,7 @@
 #include <QFont>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QStatusBar>
 #include <QThread>
 
@@ -42,6 +43,7 @@ TMain::TMain(const MainWindowServices &services, QWidget *parent)
     m_ui->DescriptionListBox->setModel(m_listModel);
 
     BuildStatusBar();
+    BuildEncryptionLabel();
     BuildLocking();
     BuildPopupMenus();
     m_ui->MainInfoRichEdit->SetShell(services.shell);
@@ -77,12 +79,18 @@ void TMain::BuildStatusBar()
     // The info panel takes what the window has left beyond the other two.
     m_infoPanel = addPanel("InfoPanel", 100, 1);
     m_datafilePanel = addPanel("DatafilePanel", 200, 0);
-    // Beside the datafile's name, for as long as a datafile is open.
-    m_encryptionPanel = addPanel("EncryptionPanel", 0, 0);
-    m_encryptionPanel->setMinimumWidth(
-        m_encryptionPanel->fontMetrics().horizontalAdvance(EncryptionText(KeyMaterial::Protection::Legacy)) + 12);
-    m_encryptionPanel->hide();
     m_modifiedPanel = addPanel("ModifiedPanel", 200, 0);
+}
+
+void TMain::BuildEncryptionLabel()
+{
+    // At the right end of the menu bar it stays in sight whatever the status bar shows, and
+    // the status bar's panels keep their widths.
+    m_encryptionLabel = new QLabel(m_ui->MainMenu);
+    m_encryptionLabel->setObjectName(QStringLiteral("EncryptionLabel"));
+    m_encryptionLabel->setContentsMargins(0, 0, 6, 0);
+    m_ui->MainMenu->setCornerWidget(m_encryptionLabel, Qt::TopRightCorner);
+    m_encryptionLabel->hide();
 }
 
 void TMain::BuildPopupMenus()

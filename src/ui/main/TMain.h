@@ -124,6 +124,7 @@ private:
     QString DatafileName() const;
     void SetEnabled(const QString &control, bool enabled);
     void BuildStatusBar();
+    void BuildEncryptionLabel();
     void BuildPopupMenus();
     void ConnectList();
 
@@ -146,7 +147,7 @@ private:
     // Writes the datafile under `key`; on failure tells why, ending with `notChanged`.
     bool RekeyDatafile(const KeyMaterial &key, const QString &notChanged);
     void SetDatafileLoaded(bool loaded);
-    // The encryption panel: the open datafile's protection; hidden while none is open.
+    // The encryption label: the open datafile's protection; hidden while none is open.
     void ShowEncryption();
     void UseSession(std::unique_ptr<DatafileSession> session);
     void WatchDatafile();
@@ -190,8 +191,8 @@ private:
     QMenu *m_descriptionMenu = nullptr;
     QLabel *m_infoPanel = nullptr;
     QLabel *m_datafilePanel = nullptr;
-    QLabel *m_encryptionPanel = nullptr;
     QLabel *m_modifiedPanel = nullptr;
+    QLabel *m_encryptionLabel = nullptr;
     // Every user name and password the window copies or sends goes through this.
     ClearingClipboard *m_clipboard = nullptr;
     IdleWatch *m_idleWatch = nullptr;

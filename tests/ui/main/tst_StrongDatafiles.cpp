@@ -85,7 +85,7 @@ private Q_SLOTS:
         QVERIFY(IsStrong(path));
         QCOMPARE(Descriptions(path, kLegacyPassword), kBasicRows);
         QCOMPARE(fixture.ListRows(), kBasicRows);
-        QCOMPARE(fixture.Panel("EncryptionPanel")->text(), QStringLiteral("Encryption: strong"));
+        QCOMPARE(fixture.Panel("EncryptionLabel")->text(), QStringLiteral("Encryption: strong"));
         QVERIFY(!KeptLegacyFiles::Contains(fixture.Settings(), path));
     }
 
@@ -104,7 +104,7 @@ private Q_SLOTS:
         QCOMPARE(Shown().size(), 1); // the second open asks nothing
         QCOMPARE(Bytes(path), before);
         QCOMPARE(fixture.ListRows(), kBasicRows);
-        QCOMPARE(fixture.Panel("EncryptionPanel")->text(), QStringLiteral("Encryption: legacy"));
+        QCOMPARE(fixture.Panel("EncryptionLabel")->text(), QStringLiteral("Encryption: legacy"));
         QVERIFY(KeptLegacyFiles::Contains(fixture.Settings(), path));
     }
 
@@ -118,7 +118,7 @@ private Q_SLOTS:
 
         QVERIFY(Shown().isEmpty());
         QCOMPARE(fixture.ListRows(), kBasicRows);
-        QCOMPARE(fixture.Panel("EncryptionPanel")->text(), QStringLiteral("Encryption: strong"));
+        QCOMPARE(fixture.Panel("EncryptionLabel")->text(), QStringLiteral("Encryption: strong"));
         QCOMPARE(Bytes(path), before);
     }
 
@@ -204,13 +204,13 @@ private Q_SLOTS:
         QCOMPARE(Shown().last().caption, QStringLiteral("Password's changed!"));
         QCOMPARE(IsStrong(path), strongChosen);
         QCOMPARE(Descriptions(path, QStringLiteral("new-pw")), kBasicRows);
-        QCOMPARE(fixture.Panel("EncryptionPanel")->text(),
+        QCOMPARE(fixture.Panel("EncryptionLabel")->text(),
                  strongChosen ? QStringLiteral("Encryption: strong") : QStringLiteral("Encryption: legacy"));
     }
 
-    // The encryption panel names the open datafile's protection from start-up on, whatever
+    // The encryption label names the open datafile's protection from start-up on, whatever
     // opened, created, renamed or reloaded it, and is hidden while no datafile is open.
-    void encryptionPanelFollowsTheOpenDatafile_data()
+    void encryptionLabelFollowsTheOpenDatafile_data()
     {
         QTest::addColumn<QString>("startFile");
         QTest::addColumn<QString>("moment");
@@ -225,14 +225,14 @@ private Q_SLOTS:
         QTest::newRow("reload") << "strong.skx" << "reload" << "Encryption: strong";
     }
 
-    void encryptionPanelFollowsTheOpenDatafile()
+    void encryptionLabelFollowsTheOpenDatafile()
     {
         QFETCH(QString, startFile);
         QFETCH(QString, moment);
         QFETCH(QString, shown);
         MainWindowFixture fixture;
         TMain &window = fixture.Window();
-        QVERIFY(!fixture.Panel("EncryptionPanel")->isVisibleTo(&window));
+        QVERIFY(!fixture.Panel("EncryptionLabel")->isVisibleTo(&window));
         const QString path = fixture.CopyFixture(startFile);
         const QString password = startFile == QLatin1String("strong.skx") ? kStrongPassword : kLegacyPassword;
         if (moment == QLatin1String("damaged")) {
@@ -271,10 +271,10 @@ private Q_SLOTS:
 
         QVERIFY(fixture.Dialogs().IsDone());
         QCOMPARE(MessageBoxes::Testing::PendingAnswers(), 0);
-        const QLabel *panel = fixture.Panel("EncryptionPanel");
-        QCOMPARE(panel->isVisibleTo(&window), !shown.isEmpty());
+        const QLabel *label = fixture.Panel("EncryptionLabel");
+        QCOMPARE(label->isVisibleTo(&window), !shown.isEmpty());
         if (!shown.isEmpty())
-            QCOMPARE(panel->text(), shown);
+            QCOMPARE(label->text(), shown);
     }
 
     // A message of the open shows over the list of the datafile being opened, never over
