@@ -8,7 +8,6 @@
 #include "ui/common/LinkedInfoTextBox.h"
 #include "ui/common/PasswordFont.h"
 #include "supervision/ExpirySupervisor.h"
-#include "ui/dialogs/EncryptionText.h"
 #include "ui/main/EntryListModel.h"
 #include "ui/print/ListingPrinter.h"
 

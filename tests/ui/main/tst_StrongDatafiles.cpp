@@ -214,7 +214,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("startFile");
         QTest::addColumn<QString>("moment");
-        QTest::addColumn<QString>("shown"); // empty: the panel is hidden
+        QTest::addColumn<QString>("shown"); // empty: the label is hidden
         QTest::newRow("start-up, legacy") << "basic.dat" << "start-up" << "Encryption: legacy";
         QTest::newRow("start-up, strong") << "strong.skx" << "start-up" << "Encryption: strong";
         QTest::newRow("start-up, damaged datafile") << "basic.dat" << "damaged" << "";
