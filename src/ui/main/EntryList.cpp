@@ -32,11 +32,7 @@ int TMain::SelectionIndex() const
 
 QString TMain::DatafileName() const
 {
-    const QString name = QFileInfo(m_datafilePath).fileName();
-    if (!m_session)
-        return name;
-    const bool strong = m_session->Key().GetProtection() == KeyMaterial::Protection::Strong;
-    return name + (strong ? QStringLiteral(" \u2014 strong") : QStringLiteral(" \u2014 legacy"));
+    return QFileInfo(m_datafilePath).fileName();
 }
 
 void TMain::FillEntryList(int index, const PasswordDataHolder &holder)

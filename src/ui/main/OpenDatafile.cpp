@@ -4,11 +4,10 @@
 #include "platform/MessageBoxes.h"
 #include "store/DatafileSession.h"
 #include "store/PasswordDataHolder.h"
+#include "ui/main/EntryListModel.h"
 #include "ui/main/MainWindowNotifier.h"
 
-#include <QApplication>
 #include <QFileSystemWatcher>
-#include <QThread>
 #include <QTimer>
 
 namespace {
@@ -39,6 +38,8 @@ PasswordDataHolder *TMain::EditableEntries()
 
 void TMain::UseSession(std::unique_ptr<DatafileSession> session)
 {
+    // The list must not outlive the entries it shows: a message of the open repaints it.
+    m_listModel->SetHolder(&session->Entries());
     m_session = std::move(session);
     m_datafilePath = m_session->Path();
     SetDatafileLoaded(true);
@@ -89,7 +90,7 @@ void TMain::DatafileChangedOnDisk()
         m_datafileWatcher->addPath(m_session->Path());
     // Not while a command runs (a dialog's loop): it may hold places in the list. Once it
     // is over; meanwhile a save finds the change itself.
-    if (QThread::currentThread()->loopLevel() > 1 || QApplication::activeModalWidget()) {
+    if (CommandRuns()) {
         QTimer::singleShot(1000, this, &TMain::DatafileChangedOnDisk);
         return;
     }

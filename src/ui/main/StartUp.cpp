@@ -15,8 +15,9 @@
 #include "store/StrongContainer.h"
 #include "store/StrongError.h"
 #include "store/Windows1252.h"
+#include "ui/dialogs/EncryptionText.h"
 #include "ui/dialogs/TPasswordsDialog.h"
-#include "ui/main/BusyWork.h"
+#include "ui/main/KeyWork.h"
 #include "ui/main/MainWindowNotifier.h"
 
 #include <QCoreApplication>
@@ -99,14 +100,14 @@ bool TMain::FormCreate(const QStringList &arguments)
     return true;
 }
 
-std::optional<KeyMaterial> TMain::UnlockWith(const QString &typed, PasswordCheck check) const
+std::optional<KeyMaterial> TMain::UnlockWith(const QString &typed, PasswordCheck check)
 {
     if (check == PasswordCheck::AgainstHeldKey && m_session) {
         const KeyMaterial held = m_session->Key();
-        return RunWhileBusy([&held, &typed] { return held.IsMadeFrom(typed); }) ? std::optional(held) : std::nullopt;
+        return RunKeyWork([&held, &typed] { return held.IsMadeFrom(typed); }) ? std::optional(held) : std::nullopt;
     }
     const QString path = m_datafilePath;
-    return RunWhileBusy([&path, &typed] { return DatafileSession::Unlock(path, typed); });
+    return RunKeyWork([&path, &typed] { return DatafileSession::Unlock(path, typed); });
 }
 
 bool TMain::AskPassword(const QString &prompt, std::optional<KeyMaterial> *key, bool terminateOnFailure,
@@ -162,7 +163,7 @@ std::optional<KeyMaterial> TMain::AskNewPassword(const QString &path, bool *conf
         // New datafiles are strong: any character will do.
         QString error;
         const QString typed = dialog.PasswordOne();
-        std::optional<KeyMaterial> key = RunWhileBusy(
+        std::optional<KeyMaterial> key = RunKeyWork(
             [&typed, &error] { return KeyMaterial::ForNewPassword(typed, KeyMaterial::Protection::Strong, &error); });
         if (key)
             return key;
@@ -237,7 +238,7 @@ void TMain::OfferStrongProtection()
     }
     // The password stays: it is the one the legacy key holds.
     const QString typed = Windows1252::Decode(m_session->Key().LegacyPassword());
-    const std::optional<KeyMaterial> strong = RunWhileBusy(
+    const std::optional<KeyMaterial> strong = RunKeyWork(
         [&typed] { return KeyMaterial::ForNewPassword(typed, KeyMaterial::Protection::Strong); });
     if (strong)
         RekeyDatafile(*strong, QStringLiteral("It keeps the legacy protection."));
@@ -247,6 +248,14 @@ void TMain::SetDatafileLoaded(bool loaded)
 {
     m_datafileLoaded = loaded;
     ShowInfo();
+    ShowEncryption();
+}
+
+void TMain::ShowEncryption()
+{
+    if (m_session)
+        m_encryptionLabel->setText(EncryptionText(m_session->Key().GetProtection()));
+    m_encryptionLabel->setVisible(m_session != nullptr);
 }
 
 void TMain::OpenDataFile(const QString &path)
