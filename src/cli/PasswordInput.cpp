@@ -30,8 +30,7 @@ std::optional<std::string> ReadLineFromStdin()
 // byte would become U+FFFD, and different passwords would become one.
 std::optional<QString> Decoded(const std::string &line, QString *error)
 {
-    QStringDecoder decoder(QStringDecoder::Utf8,
-                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless); // a leading BOM goes, as before
     QString text = decoder.decode(QByteArrayView(line.data(), qsizetype(line.size())));
     if (!decoder.hasError())
         return text;
