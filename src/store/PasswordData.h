@@ -4,7 +4,6 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -12,6 +11,8 @@
 #include <charconv>
 #include <cstring>
 #include <span>
+
+class QDateTime;
 
 // One entry. Texts are kept as Windows-1252 bytes, the datafile's, and read by the rest of
 // the program as QStrings. Immutable after construction but for the reported flag and the
