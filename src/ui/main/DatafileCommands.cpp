@@ -150,8 +150,10 @@ void TMain::ChangePasswordMenuClick()
     const KeyMaterial held = m_session->Key();
     const QString current = dialog.PasswordOne();
     if (!RunKeyWork([&held, &current] { return held.IsMadeFrom(current); })) {
+        const QString problem = KeyMaterial::PasswordProblem(current, held.GetProtection());
         Warn(this, QStringLiteral("Password incorrect!"),
-             QStringLiteral("Specified password incorrect!") + kCrLf + QStringLiteral("Password will NOT be changed."));
+             (problem.isEmpty() ? QStringLiteral("Specified password incorrect!") : problem) + kCrLf
+                 + QStringLiteral("Password will NOT be changed."));
         return;
     }
     if (dialog.PasswordTwo() != dialog.PasswordThree()) {

@@ -15,10 +15,10 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 
 // The entry that was selected, found by its description; else the same place in the list.
-int IndexAfterReload(const PasswordDataHolder &entries, const QByteArray &description, int index)
+int IndexAfterReload(const PasswordDataHolder &entries, const QString &description, int index)
 {
     for (int i = 0; i < entries.GetCount(); ++i) {
-        if (!description.isEmpty() && entries.Get(i)->GetDescription() == description)
+        if (!description.isEmpty() && entries.Get(i)->Description() == description)
             return i;
     }
     return qBound(0, index, entries.GetCount() - 1);
@@ -56,7 +56,7 @@ void TMain::WatchDatafile()
 void TMain::ReloadChangedDatafile(bool changeRefused)
 {
     const PasswordData *selected = m_session->Entries().Get(SelectionIndex());
-    const QByteArray selectedDescription = selected ? selected->GetDescription() : QByteArray();
+    const QString selectedDescription = selected ? selected->Description() : QString();
     const int selectedIndex = SelectionIndex();
     MainWindowNotifier notifier(this);
     QString error;

@@ -14,7 +14,6 @@
 #include "store/PasswordDataHolder.h"
 #include "store/StrongContainer.h"
 #include "store/StrongError.h"
-#include "store/Windows1252.h"
 #include "ui/dialogs/EncryptionText.h"
 #include "ui/dialogs/TPasswordsDialog.h"
 #include "ui/main/KeyWork.h"
@@ -54,10 +53,14 @@ bool IsStrongFile(const QString &path)
 }
 
 // A strong datafile cannot tell a wrong password from a changed byte, so neither does the message.
-QString IncorrectPasswordText(bool strong)
+// A character that no legacy password holds is named: no retyping of the rest can help.
+QString IncorrectPasswordText(bool strong, const QString &typed)
 {
-    return (strong ? StrongError::kWrongPasswordOrDamaged : QStringLiteral("Incorrect password!")) + kCrLf
-           + QStringLiteral("Please try again.");
+    QString reason = KeyMaterial::PasswordProblem(typed, strong ? KeyMaterial::Protection::Strong
+                                                                : KeyMaterial::Protection::Legacy);
+    if (reason.isEmpty())
+        reason = strong ? StrongError::kWrongPasswordOrDamaged : QStringLiteral("Incorrect password!");
+    return reason + kCrLf + QStringLiteral("Please try again.");
 }
 
 }
@@ -126,14 +129,15 @@ bool TMain::AskPassword(const QString &prompt, std::optional<KeyMaterial> *key, 
                      QStringLiteral("Password must be verified!") + kCrLf + QStringLiteral("Will terminate."));
             return false;
         }
-        *key = UnlockWith(dialog.PasswordOne(), check);
+        const QString typed = dialog.PasswordOne();
+        *key = UnlockWith(typed, check);
         if (*key)
             return true;
         const bool strong = check == PasswordCheck::AgainstHeldKey && m_session
                                 ? m_session->Key().GetProtection() == KeyMaterial::Protection::Strong
                                 : IsStrongFile(m_datafilePath);
         if (attempt < 2)
-            Warn(this, QStringLiteral("Incorrect password!"), IncorrectPasswordText(strong));
+            Warn(this, QStringLiteral("Incorrect password!"), IncorrectPasswordText(strong, typed));
     }
     QString text = QStringLiteral("Max number of login attempts reached!");
     if (terminateOnFailure)
@@ -237,9 +241,8 @@ void TMain::OfferStrongProtection()
         return;
     }
     // The password stays: it is the one the legacy key holds.
-    const QString typed = Windows1252::Decode(m_session->Key().LegacyPassword());
-    const std::optional<KeyMaterial> strong = RunKeyWork(
-        [&typed] { return KeyMaterial::ForNewPassword(typed, KeyMaterial::Protection::Strong); });
+    const KeyMaterial legacy = m_session->Key();
+    const std::optional<KeyMaterial> strong = RunKeyWork([&legacy] { return legacy.StrongForSamePassword(); });
     if (strong)
         RekeyDatafile(*strong, QStringLiteral("It keeps the legacy protection."));
 }

@@ -178,7 +178,8 @@ private:
     void StartExpirySupervisor();
     bool SendText(const QString &text, bool switchApplication);
     bool SendSequence(const KeystrokeSequence &sequence);
-    PasswordData EntryFromEditor(const TAddDialog &editor, bool reported) const;
+    // The editor's entry; nullopt, after saying why, when a text cannot be stored.
+    std::optional<PasswordData> EntryFromEditor(const TAddDialog &editor, bool reported);
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;

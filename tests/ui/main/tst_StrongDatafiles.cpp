@@ -49,7 +49,7 @@ QStringList Descriptions(const QString &path, const QString &password)
         return rows;
     const PasswordDataHolder &entries = opened.session->Entries();
     for (int i = 0; i < entries.GetCount(); ++i)
-        rows.append(QString::fromLatin1(entries.Get(i)->GetDescription()));
+        rows.append(entries.Get(i)->Description());
     return rows;
 }
 
@@ -298,6 +298,61 @@ private Q_SLOTS:
         QCOMPARE(fixture.ListRows(), kBasicRows);
     }
 
+    // Only a legacy datafile limits its password to Windows-1252; the prompt names what it cannot hold.
+    void promptNamesACharacterNoLegacyPasswordHolds_data()
+    {
+        QTest::addColumn<QString>("fixtureFile");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("legacy, beyond Windows-1252")
+            << QStringLiteral("basic.dat") << kLegacyPassword + QStringLiteral("✓")
+            << QStringLiteral("The character \"✓\" (U+2713) cannot be part of a password of the legacy "
+                              "encryption, which holds Windows-1252 text only.\r\nPlease try again.");
+        QTest::newRow("legacy, Windows-1252") << QStringLiteral("basic.dat") << kLegacyPassword + QStringLiteral("€")
+                                              << QStringLiteral("Incorrect password!\r\nPlease try again.");
+        QTest::newRow("strong takes any character")
+            << QStringLiteral("strong.skx") << kStrongPassword + QStringLiteral("✓")
+            << StrongError::kWrongPasswordOrDamaged + QStringLiteral("\r\nPlease try again.");
+    }
+
+    void promptNamesACharacterNoLegacyPasswordHolds()
+    {
+        QFETCH(QString, fixtureFile);
+        QFETCH(QString, typed);
+        QFETCH(QString, text);
+        MainWindowFixture fixture;
+        fixture.Settings().WriteSetting(SettingName::StorageFileEntry, fixture.CopyFixture(fixtureFile));
+        fixture.Dialogs().EnterPasswords({typed});
+        QueueAnswer(Answer::Ok);
+        fixture.Dialogs().Cancel();
+        QueueAnswer(Answer::Ok);
+
+        QVERIFY(!fixture.Window().FormCreate({}));
+
+        QCOMPARE(Shown().first().caption, QStringLiteral("Incorrect password!"));
+        QCOMPARE(Shown().first().text, text);
+    }
+
+    void changeOfPasswordNamesACharacterNoLegacyPasswordHolds()
+    {
+        MainWindowFixture fixture;
+        const QString path = fixture.CopyFixture(QStringLiteral("basic.dat"));
+        QVERIFY(fixture.StartWith(path, kLegacyPassword));
+        const QByteArray before = Bytes(path);
+        fixture.Dialogs().Then([](QDialog *dialog) {
+            FillChangeOfPassword(dialog, false, QStringLiteral("🔑"), QStringLiteral("new-pw"));
+        });
+        QueueAnswer(Answer::Ok);
+
+        fixture.Window().ChangePasswordMenuClick();
+
+        QCOMPARE(Shown().size(), 1);
+        QCOMPARE(Shown().first().text,
+                 QStringLiteral("The character \"🔑\" (U+1F511) cannot be part of a password of the legacy "
+                                "encryption, which holds Windows-1252 text only.\r\nPassword will NOT be changed."));
+        QCOMPARE(Bytes(path), before);
+    }
+
     void legacyProtectionRefusesCharactersOutsideWindows1252()
     {
         MainWindowFixture fixture;
@@ -313,6 +368,8 @@ private Q_SLOTS:
 
         QCOMPARE(Shown().size(), 1);
         QCOMPARE(Shown().first().caption, QStringLiteral("Password not usable!"));
+        QVERIFY(Shown().first().text.startsWith(QStringLiteral("The character \"密\" (U+5BC6) cannot be part of a "
+                                                               "password of the legacy encryption")));
         QCOMPARE(Bytes(path), before);
     }
 };
