@@ -24,8 +24,6 @@ public:
     // Decrypts the header block only.
     bool VerifyPassword(QByteArrayView encrypted, const QByteArray &password) const;
 
-    const QByteArray &HeaderText() const { return m_headerText; }
-
 private:
     // Encrypts `text` where it lies; returns the encrypted header that goes before it.
     QByteArray EncryptInPlace(QByteArray &text, const QByteArray &password) const;

@@ -1,6 +1,5 @@
 #include "store/PasswordDataHolder.h"
 
-#include "store/FileError.h"
 #include "store/StoreNotifier.h"
 
 #include <QCollator>
@@ -19,11 +18,6 @@ void Tell(StoreNotifier *notifier, const QString &caption, const QString &text, 
         notifier->Notify(caption, text, kind);
 }
 
-QString ErroneousFileText(const QString &path)
-{
-    return QStringLiteral("Data file, \"") + path + QStringLiteral("\"was incorrect, no data will be displayed!");
-}
-
 }
 
 PasswordDataHolder::PasswordDataHolder() = default;
@@ -34,15 +28,6 @@ PasswordDataHolder::PasswordDataHolder(ParsedDatafile parsed)
     , m_layout(parsed.layout)
     , m_versionText(std::move(parsed.versionText))
 {
-}
-
-void PasswordDataHolder::ReportLoadError(const FileError &error, const QString &path, StoreNotifier *notifier)
-{
-    if (error.GetKind() == FileError::Kind::WrongPassword)
-        Tell(notifier, QStringLiteral("Password Error!"), QStringLiteral("Specified password incorrect!\n\n"),
-             StoreNotifier::Kind::Warning);
-    else if (error.GetKind() != FileError::Kind::Io)
-        Tell(notifier, FileError::kErroneous, ErroneousFileText(path), StoreNotifier::Kind::Warning);
 }
 
 void PasswordDataHolder::PrepareConversion(const QString &path, StoreNotifier *notifier)

@@ -10,7 +10,6 @@
 #include <optional>
 #include <vector>
 
-class FileError;
 class StoreNotifier;
 
 // The ordered, owning list of entries and the state of the datafile they came from.
@@ -51,8 +50,6 @@ public:
 
     // For an older layout: chooses the new file name and tells the user of the conversion.
     void PrepareConversion(const QString &path, StoreNotifier *notifier);
-    // Tells the user why the datafile at `path` did not load (wrong password or malformed).
-    static void ReportLoadError(const FileError &error, const QString &path, StoreNotifier *notifier);
 
 private:
     bool IsEntryIndex(int index) const { return index >= 0 && index < GetCount(); }
