@@ -7,6 +7,9 @@ set(SEKROVA_TEST_RUNTIME_DIR "${CMAKE_BINARY_DIR}/test-runtime")
 file(MAKE_DIRECTORY "${SEKROVA_TEST_RUNTIME_DIR}")
 file(CHMOD "${SEKROVA_TEST_RUNTIME_DIR}" DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 
+# Every test that needs no X server, for builds that run only those (the sanitizer build).
+add_custom_target(sekrova_headless_tests)
+
 # sekrova_add_test(<name> SOURCES ... LIBRARIES ... [X11] [TIMEOUT s])
 # X11 tests run against the display the environment provides (xvfb-run in the test script).
 function(sekrova_add_test name)
@@ -24,6 +27,7 @@ function(sekrova_add_test name)
         set_tests_properties(${name} PROPERTIES LABELS x11)
     else()
         set(qpa ${SEKROVA_TEST_QPA})
+        add_dependencies(sekrova_headless_tests ${name})
     endif()
     set_tests_properties(${name} PROPERTIES
         TIMEOUT ${ARG_TIMEOUT}

@@ -8,7 +8,7 @@
 #include "store/DatafileMarker.h"
 #include "store/PasswordDataHolder.h"
 #include "supervision/Clock.h"
-#include "ui/main/SekrovaImpl.h"
+#include "ui/main/TMain.h"
 
 #include <benchmark/benchmark.h>
 

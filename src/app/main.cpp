@@ -8,7 +8,7 @@
 #include "platform/WindowSizeHints.h"
 #include "settings/RegistryManager.h"
 #include "supervision/Clock.h"
-#include "ui/main/SekrovaImpl.h"
+#include "ui/main/TMain.h"
 
 #include <QDir>
 #include <QIcon>

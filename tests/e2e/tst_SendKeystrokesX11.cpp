@@ -9,7 +9,7 @@
 
 #include "settings/RegistryManager.h"
 #include "supervision/Clock.h"
-#include "ui/main/SekrovaImpl.h"
+#include "ui/main/TMain.h"
 
 #include <QAction>
 #include <QJsonArray>

@@ -44,7 +44,7 @@ qint64 CompleteGeneration(const QString &path, QString *problem)
 
 }
 
-class CrashSafetyTest : public QObject
+class TestCrashSafety : public QObject
 {
     Q_OBJECT
 
@@ -52,7 +52,7 @@ private Q_SLOTS:
     void killedWhileSaving();
 };
 
-void CrashSafetyTest::killedWhileSaving()
+void TestCrashSafety::killedWhileSaving()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("data.skx"));
@@ -92,5 +92,5 @@ void CrashSafetyTest::killedWhileSaving()
     QVERIFY(killsAfterProgress >= 10);
 }
 
-QTEST_GUILESS_MAIN(CrashSafetyTest)
+QTEST_GUILESS_MAIN(TestCrashSafety)
 #include "tst_CrashSafety.moc"

@@ -60,7 +60,7 @@ const QByteArray kEntrySummary = "d|user|pass|Modified: 01.02.2003, 04:05:06|-1|
 
 }
 
-class DatafileTest : public QObject
+class TestDatafile : public QObject
 {
     Q_OBJECT
 
@@ -84,7 +84,7 @@ private Q_SLOTS:
     void unreadableFile();
 };
 
-void DatafileTest::createNewWritesTheTwoHeaderLines()
+void TestDatafile::createNewWritesTheTwoHeaderLines()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("new.skx"));
@@ -96,7 +96,7 @@ void DatafileTest::createNewWritesTheTwoHeaderLines()
     QCOMPARE(FileNames(dir.path()), QStringList{QStringLiteral("new.skx")});
 }
 
-void DatafileTest::saveAndReload()
+void TestDatafile::saveAndReload()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("data.skx"));
@@ -115,7 +115,7 @@ void DatafileTest::saveAndReload()
 
 // Entries read from a file keep their texts in the file's text: moving them around the
 // list must carry those texts along.
-void DatafileTest::entriesReadFromAFileSurviveEditsAndSaves()
+void TestDatafile::entriesReadFromAFileSurviveEditsAndSaves()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("data.skx"));
@@ -140,7 +140,7 @@ void DatafileTest::entriesReadFromAFileSurviveEditsAndSaves()
     QVERIFY(before.contains("read 49|user|pass|Modified: 01.02.2003, 04:05:06|-1|1|3|info 49"));
 }
 
-void DatafileTest::saveRefusesWhatCannotBeReadBack_data()
+void TestDatafile::saveRefusesWhatCannotBeReadBack_data()
 {
     QTest::addColumn<QByteArray>("description");
     QTest::addColumn<QByteArrayList>("info");
@@ -150,7 +150,7 @@ void DatafileTest::saveRefusesWhatCannotBeReadBack_data()
     QTest::newRow("zero byte") << QByteArray("a\0b", 3) << QByteArrayList{};
 }
 
-void DatafileTest::saveRefusesWhatCannotBeReadBack()
+void TestDatafile::saveRefusesWhatCannotBeReadBack()
 {
     QFETCH(QByteArray, description);
     QFETCH(QByteArrayList, info);
@@ -165,7 +165,7 @@ void DatafileTest::saveRefusesWhatCannotBeReadBack()
     QCOMPARE(ReadBytes(path), before);
 }
 
-void DatafileTest::reads_data()
+void TestDatafile::reads_data()
 {
     QTest::addColumn<QByteArray>("plain");
     QTest::addColumn<ParsedDatafile::Layout>("layout");
@@ -240,7 +240,7 @@ void DatafileTest::reads_data()
         << oldest << QByteArrayList{"d|u|p| |-1|1|-1|<1048576 bytes>"};
 }
 
-void DatafileTest::reads()
+void TestDatafile::reads()
 {
     QFETCH(QByteArray, plain);
     QFETCH(ParsedDatafile::Layout, layout);
@@ -261,7 +261,7 @@ void DatafileTest::reads()
     QCOMPARE(Summaries(PasswordDataHolder(DatafileText::Parse(*written, DatafileMarker()))), entries);
 }
 
-void DatafileTest::conversion_data()
+void TestDatafile::conversion_data()
 {
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QByteArray>("plain");
@@ -278,7 +278,7 @@ void DatafileTest::conversion_data()
     QTest::newRow("dot only in the folder name") << "folder.d/secrets" << oldest << "Still_The_Same";
 }
 
-void DatafileTest::conversion()
+void TestDatafile::conversion()
 {
     QFETCH(QString, fileName);
     QFETCH(QByteArray, plain);
@@ -313,7 +313,7 @@ void DatafileTest::conversion()
     QVERIFY(QFileInfo(path).dir().entryList({QStringLiteral("*.tmp")}, QDir::Files | QDir::Hidden).isEmpty());
 }
 
-void DatafileTest::readOnlyAccessDoesNotConvert()
+void TestDatafile::readOnlyAccessDoesNotConvert()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("secrets.dat"));
@@ -330,7 +330,7 @@ void DatafileTest::readOnlyAccessDoesNotConvert()
     QCOMPARE(ReadBytes(path), original);
 }
 
-void DatafileTest::whatReadingLeftOutOrChanged_data()
+void TestDatafile::whatReadingLeftOutOrChanged_data()
 {
     QTest::addColumn<QByteArray>("plain");
     QTest::addColumn<int>("count");
@@ -361,7 +361,7 @@ void DatafileTest::whatReadingLeftOutOrChanged_data()
 }
 
 // What the session is told about: the text after a zero byte and the blanks put in for line breaks.
-void DatafileTest::whatReadingLeftOutOrChanged()
+void TestDatafile::whatReadingLeftOutOrChanged()
 {
     QFETCH(QByteArray, plain);
     QFETCH(int, count);
@@ -381,7 +381,7 @@ void DatafileTest::whatReadingLeftOutOrChanged()
 }
 
 // Converting in place would lose the text after the zero byte before a copy could be kept.
-void DatafileTest::textNotReadAsItStandsIsNotRewritten()
+void TestDatafile::textNotReadAsItStandsIsNotRewritten()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("secrets.dat"));
@@ -393,7 +393,7 @@ void DatafileTest::textNotReadAsItStandsIsNotRewritten()
     QCOMPARE(ReadBytes(path), original);
 }
 
-void DatafileTest::refusal_data()
+void TestDatafile::refusal_data()
 {
     QTest::addColumn<QByteArray>("file"); // the bytes on disk
     QTest::addColumn<FileError::Kind>("kind");
@@ -462,7 +462,7 @@ void DatafileTest::refusal_data()
         << encrypted(marker + OldestField("d") + OldestField("u") + "5") << malformed;
 }
 
-void DatafileTest::refusal()
+void TestDatafile::refusal()
 {
     QFETCH(QByteArray, file);
     QFETCH(FileError::Kind, kind);
@@ -492,14 +492,14 @@ void DatafileTest::refusal()
     QCOMPARE(FileNames(dir.path()), QStringList{QStringLiteral("data.dat")});
 }
 
-void DatafileTest::unreadableFile_data()
+void TestDatafile::unreadableFile_data()
 {
     QTest::addColumn<QString>("name");
     QTest::newRow("missing") << "absent.skx";
     QTest::newRow("a folder") << "folder.skx";
 }
 
-void DatafileTest::unreadableFile()
+void TestDatafile::unreadableFile()
 {
     QFETCH(QString, name);
     QTemporaryDir dir;
@@ -516,5 +516,5 @@ void DatafileTest::unreadableFile()
     QCOMPARE(FileNames(dir.path()), before);
 }
 
-QTEST_GUILESS_MAIN(DatafileTest)
+QTEST_GUILESS_MAIN(TestDatafile)
 #include "tst_Datafile.moc"

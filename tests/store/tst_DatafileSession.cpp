@@ -54,7 +54,7 @@ QByteArrayList Descriptions(const QString &path)
 
 }
 
-class DatafileSessionTest : public QObject
+class TestDatafileSession : public QObject
 {
     Q_OBJECT
 
@@ -341,5 +341,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(DatafileSessionTest)
+QTEST_GUILESS_MAIN(TestDatafileSession)
 #include "tst_DatafileSession.moc"

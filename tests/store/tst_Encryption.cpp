@@ -13,7 +13,7 @@
 
 using namespace StoreTest;
 
-class EncryptionTest : public QObject
+class TestEncryption : public QObject
 {
     Q_OBJECT
 
@@ -36,7 +36,7 @@ private Q_SLOTS:
     void missingFile();
 };
 
-void EncryptionTest::md5Vectors_data()
+void TestEncryption::md5Vectors_data()
 {
     // RFC 1321, appendix A.5.
     QTest::addColumn<QByteArray>("input");
@@ -52,7 +52,7 @@ void EncryptionTest::md5Vectors_data()
     QTest::newRow("digits") << QByteArray("1234567890").repeated(8) << QByteArray("57edf4a22be3c955ac49da2e2107b67a");
 }
 
-void EncryptionTest::md5Vectors()
+void TestEncryption::md5Vectors()
 {
     QFETCH(QByteArray, input);
     QFETCH(QByteArray, digest);
@@ -60,13 +60,13 @@ void EncryptionTest::md5Vectors()
     QCOMPARE(Cryptography::DeriveKey(input).left(5).toHex(), digest.left(10));
 }
 
-void EncryptionTest::keyIsFiveDigestBytesAndElevenZeros()
+void TestEncryption::keyIsFiveDigestBytesAndElevenZeros()
 {
     // The empty password is hashed as zero bytes.
     QCOMPARE(Cryptography::DeriveKey({}).toHex(), QByteArray("d41d8cd98f0000000000000000000000"));
 }
 
-void EncryptionTest::rc4Vectors_data()
+void TestEncryption::rc4Vectors_data()
 {
     // RFC 6229, 40-bit key 0x0102030405.
     QTest::addColumn<int>("offset");
@@ -83,7 +83,7 @@ void EncryptionTest::rc4Vectors_data()
     QTest::newRow("1024") << 1024 << QByteArray("30abbcc7c20b01609f23ee2d5f6bb7df");
 }
 
-void EncryptionTest::rc4Vectors()
+void TestEncryption::rc4Vectors()
 {
     QFETCH(int, offset);
     QFETCH(QByteArray, stream);
@@ -91,12 +91,12 @@ void EncryptionTest::rc4Vectors()
     QCOMPARE(Cryptography::Rc4KeyStream(key, 1040).mid(offset, 16).toHex(), stream);
 }
 
-void EncryptionTest::emptyKeyGivesNoStream()
+void TestEncryption::emptyKeyGivesNoStream()
 {
     QVERIFY(Cryptography::Rc4KeyStream({}, 16).isEmpty());
 }
 
-void EncryptionTest::layoutRestartsKeyStreamPerChunk()
+void TestEncryption::layoutRestartsKeyStreamPerChunk()
 {
     // Header, then every 1024-byte chunk, each XOR-ed with the start of one key stream.
     const QByteArray password("pw");
@@ -114,14 +114,14 @@ void EncryptionTest::layoutRestartsKeyStreamPerChunk()
     QCOMPARE(EncryptDatafile(plain, password), expected);
 }
 
-void EncryptionTest::roundTrip_data()
+void TestEncryption::roundTrip_data()
 {
     QTest::addColumn<int>("length");
     for (const int length : {0, 1, 1023, 1024, 1025, 2048})
         QTest::addRow("%d", length) << length;
 }
 
-void EncryptionTest::roundTrip()
+void TestEncryption::roundTrip()
 {
     QFETCH(int, length);
     QByteArray plain(length, Qt::Uninitialized);
@@ -145,7 +145,7 @@ void EncryptionTest::roundTrip()
     QCOMPARE(FileNames(dir.path()), QStringList{QStringLiteral("data.skx")});
 }
 
-void EncryptionTest::sharedPrefix()
+void TestEncryption::sharedPrefix()
 {
     const QByteArray prefix(1024, 'p');
     const QByteArray first = EncryptDatafile(prefix + "first", "pw");
@@ -156,7 +156,7 @@ void EncryptionTest::sharedPrefix()
     QCOMPARE(char(first[1062] ^ 'f'), char(first[38] ^ 'p'));
 }
 
-void EncryptionTest::headerCheck_data()
+void TestEncryption::headerCheck_data()
 {
     QTest::addColumn<int>("flippedByte");
     QTest::addColumn<bool>("accepted");
@@ -166,7 +166,7 @@ void EncryptionTest::headerCheck_data()
     QTest::newRow("body byte") << 38 << true;
 }
 
-void EncryptionTest::headerCheck()
+void TestEncryption::headerCheck()
 {
     QFETCH(int, flippedByte);
     QFETCH(bool, accepted);
@@ -176,7 +176,7 @@ void EncryptionTest::headerCheck()
     QCOMPARE(FileManager(DatafileMarker()).Decrypt(encrypted, "pw", &plain), accepted);
 }
 
-void EncryptionTest::wrongPasswordLeavesFileAlone()
+void TestEncryption::wrongPasswordLeavesFileAlone()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("data.skx"));
@@ -189,7 +189,7 @@ void EncryptionTest::wrongPasswordLeavesFileAlone()
     QCOMPARE(FileNames(dir.path()), QStringList{QStringLiteral("data.skx")});
 }
 
-void EncryptionTest::verifyPasswordNeverWrites_data()
+void TestEncryption::verifyPasswordNeverWrites_data()
 {
     QTest::addColumn<QByteArray>("password");
     QTest::addColumn<bool>("expected");
@@ -198,7 +198,7 @@ void EncryptionTest::verifyPasswordNeverWrites_data()
     QTest::newRow("empty") << QByteArray() << false;
 }
 
-void EncryptionTest::verifyPasswordNeverWrites()
+void TestEncryption::verifyPasswordNeverWrites()
 {
     QFETCH(QByteArray, password);
     QFETCH(bool, expected);
@@ -214,7 +214,7 @@ void EncryptionTest::verifyPasswordNeverWrites()
     QCOMPARE(FileNames(dir.path()), QStringList{QStringLiteral("data.skx")});
 }
 
-void EncryptionTest::missingFile()
+void TestEncryption::missingFile()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("absent.skx"));
@@ -225,5 +225,5 @@ void EncryptionTest::missingFile()
     QVERIFY(FileNames(dir.path()).isEmpty());
 }
 
-QTEST_GUILESS_MAIN(EncryptionTest)
+QTEST_GUILESS_MAIN(TestEncryption)
 #include "tst_Encryption.moc"

@@ -28,7 +28,7 @@ QByteArrayList Descriptions(const PasswordDataHolder &holder)
 
 }
 
-class EntryListTest : public QObject
+class TestEntryList : public QObject
 {
     Q_OBJECT
 
@@ -43,7 +43,7 @@ private Q_SLOTS:
     void emptyHolder();
 };
 
-void EntryListTest::operation_data()
+void TestEntryList::operation_data()
 {
     QTest::addColumn<QByteArrayList>("before");
     QTest::addColumn<QString>("operation");
@@ -75,7 +75,7 @@ void EntryListTest::operation_data()
     QTest::newRow("move down in empty") << QByteArrayList{} << "MoveDown" << 0 << 0 << QByteArrayList{};
 }
 
-void EntryListTest::operation()
+void TestEntryList::operation()
 {
     QFETCH(QByteArrayList, before);
     QFETCH(QString, operation);
@@ -100,7 +100,7 @@ void EntryListTest::operation()
     QVERIFY(!holder.Get(holder.GetCount()));
 }
 
-void EntryListTest::getOutOfRange()
+void TestEntryList::getOutOfRange()
 {
     PasswordDataHolder holder;
     QVERIFY(!holder.Get(0));
@@ -110,7 +110,7 @@ void EntryListTest::getOutOfRange()
     QVERIFY(!holder.Get(1));
 }
 
-void EntryListTest::sort_data()
+void TestEntryList::sort_data()
 {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QByteArrayList>("before");
@@ -133,7 +133,7 @@ void EntryListTest::sort_data()
     QTest::newRow("empty") << "C" << QByteArrayList{} << false << QByteArrayList{};
 }
 
-void EntryListTest::sort()
+void TestEntryList::sort()
 {
     QFETCH(QString, locale);
     QFETCH(QByteArrayList, before);
@@ -148,7 +148,7 @@ void EntryListTest::sort()
     QCOMPARE(Descriptions(holder), after);
 }
 
-void EntryListTest::sortedEntriesKeepTheirState()
+void TestEntryList::sortedEntriesKeepTheirState()
 {
     PasswordDataHolder holder;
     Fill(holder, {"b", "a"});
@@ -161,7 +161,7 @@ void EntryListTest::sortedEntriesKeepTheirState()
     QVERIFY(!holder.Get(0)->IsReported());
 }
 
-void EntryListTest::toLines()
+void TestEntryList::toLines()
 {
     const PasswordData withInfo("d", "u", "p", "Modified: x", 37894, true, -1, {"one", "", "three"}, 4);
     QCOMPARE(withInfo.ToLines(),
@@ -175,7 +175,7 @@ void EntryListTest::toLines()
     QVERIFY(!bare.HasExpiryDate());
 }
 
-void EntryListTest::emptyHolder()
+void TestEntryList::emptyHolder()
 {
     PasswordDataHolder holder;
     QCOMPARE(holder.GetCount(), 0);
@@ -187,5 +187,5 @@ void EntryListTest::emptyHolder()
     QVERIFY(!error.isEmpty());
 }
 
-QTEST_GUILESS_MAIN(EntryListTest)
+QTEST_GUILESS_MAIN(TestEntryList)
 #include "tst_EntryList.moc"

@@ -62,7 +62,7 @@ void CompareEntries(const PasswordDataHolder &holder, const QJsonArray &expected
 
 }
 
-class FixtureTest : public QObject
+class TestFixture : public QObject
 {
     Q_OBJECT
 
@@ -71,7 +71,7 @@ private Q_SLOTS:
     void fixture();
 };
 
-void FixtureTest::fixture_data()
+void TestFixture::fixture_data()
 {
     QTest::addColumn<QString>("jsonName");
     const QStringList names = QDir(kFixtures).entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
@@ -83,7 +83,7 @@ void FixtureTest::fixture_data()
     }
 }
 
-void FixtureTest::fixture()
+void TestFixture::fixture()
 {
     QFETCH(QString, jsonName);
     const QJsonObject fixture = ReadCase(jsonName);
@@ -165,5 +165,5 @@ void FixtureTest::fixture()
     QVERIFY(QDir(dir.path()).entryList({QStringLiteral("*.tmp")}, QDir::Files | QDir::Hidden).isEmpty());
 }
 
-QTEST_GUILESS_MAIN(FixtureTest)
+QTEST_GUILESS_MAIN(TestFixture)
 #include "tst_Fixtures.moc"

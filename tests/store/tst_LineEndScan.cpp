@@ -23,7 +23,7 @@ std::vector<Position> EndsSlowly(const QByteArray &text)
 
 }
 
-class LineEndScanTest : public QObject
+class TestLineEndScan : public QObject
 {
     Q_OBJECT
 
@@ -62,5 +62,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(LineEndScanTest)
+QTEST_APPLESS_MAIN(TestLineEndScan)
 #include "tst_LineEndScan.moc"

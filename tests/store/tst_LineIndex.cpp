@@ -37,7 +37,7 @@ QByteArrayList SplitSlowly(const QByteArray &text)
 
 }
 
-class LineIndexTest : public QObject
+class TestLineIndex : public QObject
 {
     Q_OBJECT
 
@@ -97,5 +97,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(LineIndexTest)
+QTEST_APPLESS_MAIN(TestLineIndex)
 #include "tst_LineIndex.moc"

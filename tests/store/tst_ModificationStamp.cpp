@@ -4,7 +4,7 @@
 
 #include <QTest>
 
-class ModificationStampTest : public QObject
+class TestModificationStamp : public QObject
 {
     Q_OBJECT
 
@@ -13,7 +13,7 @@ private Q_SLOTS:
     void stamp();
 };
 
-void ModificationStampTest::stamp_data()
+void TestModificationStamp::stamp_data()
 {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("expected");
@@ -23,7 +23,7 @@ void ModificationStampTest::stamp_data()
     QTest::newRow("Arabic digits fall back") << "ar_EG" << "Modified: 2003-05-14, 10:22:31";
 }
 
-void ModificationStampTest::stamp()
+void TestModificationStamp::stamp()
 {
     QFETCH(QString, locale);
     QFETCH(QString, expected);
@@ -33,5 +33,5 @@ void ModificationStampTest::stamp()
     QVERIFY(Windows1252::Encode(stamp, &bytes));
 }
 
-QTEST_GUILESS_MAIN(ModificationStampTest)
+QTEST_GUILESS_MAIN(TestModificationStamp)
 #include "tst_ModificationStamp.moc"

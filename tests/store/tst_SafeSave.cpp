@@ -37,7 +37,7 @@ PasswordData MakeEntry(const QByteArray &description)
 
 }
 
-class SafeSaveTest : public QObject
+class TestSafeSave : public QObject
 {
     Q_OBJECT
 
@@ -55,7 +55,7 @@ private Q_SLOTS:
     void backupRefused();
 };
 
-void SafeSaveTest::failedSave_data()
+void TestSafeSave::failedSave_data()
 {
     QTest::addColumn<QString>("setup");
     QTest::addColumn<QString>("target"); // relative to the test folder
@@ -66,7 +66,7 @@ void SafeSaveTest::failedSave_data()
     QTest::newRow("read-only folder") << "read-only" << "locked/data.skx";
 }
 
-void SafeSaveTest::failedSave()
+void TestSafeSave::failedSave()
 {
     QFETCH(QString, setup);
     QFETCH(QString, target);
@@ -109,7 +109,7 @@ void SafeSaveTest::failedSave()
 
 // Every save writes a temporary file of its own: what another save holds, or a file that
 // merely looks like one, stays; what a killed save left is removed.
-void SafeSaveTest::leftoversOfOtherSaves()
+void TestSafeSave::leftoversOfOtherSaves()
 {
 #ifndef Q_OS_UNIX
     QSKIP("the held file is locked the POSIX way");
@@ -146,7 +146,7 @@ void SafeSaveTest::leftoversOfOtherSaves()
 #endif
 }
 
-void SafeSaveTest::saveKeepsOwnerGroupAndMode()
+void TestSafeSave::saveKeepsOwnerGroupAndMode()
 {
 #ifndef Q_OS_UNIX
     QSKIP("owners and modes are POSIX");
@@ -175,7 +175,7 @@ void SafeSaveTest::saveKeepsOwnerGroupAndMode()
 
 // A disk that fills up part-way through a save; a limit on the file size stops the write
 // part-way just the same, without a disk to fill.
-void SafeSaveTest::writeStoppedPartWayNamesTheCause()
+void TestSafeSave::writeStoppedPartWayNamesTheCause()
 {
 #ifndef Q_OS_UNIX
     QSKIP("file size limits are POSIX");
@@ -203,7 +203,7 @@ void SafeSaveTest::writeStoppedPartWayNamesTheCause()
 #endif
 }
 
-void SafeSaveTest::readRefusesWhatIsNotAFile_data()
+void TestSafeSave::readRefusesWhatIsNotAFile_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("error");
@@ -213,7 +213,7 @@ void SafeSaveTest::readRefusesWhatIsNotAFile_data()
     QTest::newRow("over 1 GiB") << "huge" << SafeFile::kTooLarge;
 }
 
-void SafeSaveTest::readRefusesWhatIsNotAFile()
+void TestSafeSave::readRefusesWhatIsNotAFile()
 {
 #ifndef Q_OS_UNIX
     QSKIP("pipes and devices are POSIX");
@@ -245,7 +245,7 @@ void SafeSaveTest::readRefusesWhatIsNotAFile()
 #endif
 }
 
-void SafeSaveTest::saveThroughSymbolicLink()
+void TestSafeSave::saveThroughSymbolicLink()
 {
     // A datafile kept elsewhere (a synchronised folder) and linked into place stays linked.
     QTemporaryDir dir;
@@ -262,7 +262,7 @@ void SafeSaveTest::saveThroughSymbolicLink()
     QCOMPARE(FileNames(dir.filePath(QStringLiteral("synced"))), QStringList{QStringLiteral("data.skx")});
 }
 
-void SafeSaveTest::backupIsExactPrivateCopy()
+void TestSafeSave::backupIsExactPrivateCopy()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("data.skx"));
@@ -281,7 +281,7 @@ void SafeSaveTest::backupIsExactPrivateCopy()
     QCOMPARE(FileNames(dir.path()), (QStringList{QStringLiteral("data.skx"), QStringLiteral("data.skx.backup")}));
 }
 
-void SafeSaveTest::backupRefused_data()
+void TestSafeSave::backupRefused_data()
 {
     QTest::addColumn<bool>("fileExists");
     QTest::addColumn<QByteArray>("password");
@@ -292,7 +292,7 @@ void SafeSaveTest::backupRefused_data()
     QTest::newRow("cut off inside the marker line") << true << kPassword << 50;
 }
 
-void SafeSaveTest::backupRefused()
+void TestSafeSave::backupRefused()
 {
     QFETCH(bool, fileExists);
     QFETCH(QByteArray, password);
@@ -318,5 +318,5 @@ void SafeSaveTest::backupRefused()
     QCOMPARE(FileNames(dir.path()), before);
 }
 
-QTEST_GUILESS_MAIN(SafeSaveTest)
+QTEST_GUILESS_MAIN(TestSafeSave)
 #include "tst_SafeSave.moc"

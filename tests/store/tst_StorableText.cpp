@@ -5,7 +5,7 @@
 
 Q_DECLARE_METATYPE(StorableText::Field)
 
-class StorableTextTest : public QObject
+class TestStorableText : public QObject
 {
     Q_OBJECT
 
@@ -14,7 +14,7 @@ private Q_SLOTS:
     void check();
 };
 
-void StorableTextTest::check_data()
+void TestStorableText::check_data()
 {
     using Field = StorableText::Field;
     QTest::addColumn<QString>("text");
@@ -43,7 +43,7 @@ void StorableTextTest::check_data()
                           "text only.");
 }
 
-void StorableTextTest::check()
+void TestStorableText::check()
 {
     QFETCH(QString, text);
     QFETCH(StorableText::Field, field);
@@ -61,5 +61,5 @@ void StorableTextTest::check()
         QCOMPARE(bytes.size(), text.size());
 }
 
-QTEST_GUILESS_MAIN(StorableTextTest)
+QTEST_GUILESS_MAIN(TestStorableText)
 #include "tst_StorableText.moc"

@@ -73,7 +73,7 @@ Reason RefusalOf(const std::function<void()> &action)
 
 }
 
-class StrongContainerTest : public QObject
+class TestStrongContainer : public QObject
 {
     Q_OBJECT
 
@@ -96,7 +96,7 @@ private:
     SecretBytes m_key;
 };
 
-void StrongContainerTest::initTestCase()
+void TestStrongContainer::initTestCase()
 {
     StrongContainer::SetWriteCostsForTests(kTestCosts);
     m_case = QJsonDocument::fromJson(ReadBytes(kFixtures.filePath(QStringLiteral("strong.json")))).object();
@@ -110,7 +110,7 @@ void StrongContainerTest::initTestCase()
     m_key = StrongContainer::DeriveKey(m_password, m_header.salt, m_header.costs);
 }
 
-void StrongContainerTest::fixtureOpensToItsEntries()
+void TestStrongContainer::fixtureOpensToItsEntries()
 {
     QVERIFY(StrongContainer::IsStrong(m_file));
     const QByteArray plain = StrongKey::ForFile(m_password, m_file).Open(m_file);
@@ -126,13 +126,13 @@ void StrongContainerTest::fixtureOpensToItsEntries()
         CompareEntry(parsed.entries[std::size_t(i)], expected[i].toObject());
 }
 
-void StrongContainerTest::fixtureSealsBackByteForByte()
+void TestStrongContainer::fixtureSealsBackByteForByte()
 {
     const QByteArray plain = StrongContainer::Open(m_file, m_key);
     QCOMPARE(StrongContainer::Seal(plain, m_key, m_header), m_file);
 }
 
-void StrongContainerTest::refusal_data()
+void TestStrongContainer::refusal_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<Reason>("reason");
@@ -175,7 +175,7 @@ void StrongContainerTest::refusal_data()
     QTest::newRow("byte appended") << file + '\0' << Reason::WrongPasswordOrDamaged;
 }
 
-void StrongContainerTest::refusal()
+void TestStrongContainer::refusal()
 {
     QFETCH(QByteArray, file);
     QFETCH(Reason, reason);
@@ -186,7 +186,7 @@ void StrongContainerTest::refusal()
     QCOMPARE(RefusalOf([&] { StrongContainer::Open(file, m_key); }), reason);
 }
 
-void StrongContainerTest::wrongPasswordFailsLikeDamage()
+void TestStrongContainer::wrongPasswordFailsLikeDamage()
 {
     QString wrongMessage;
     QString damagedMessage;
@@ -207,7 +207,7 @@ void StrongContainerTest::wrongPasswordFailsLikeDamage()
     QCOMPARE(damagedMessage, wrongMessage);
 }
 
-void StrongContainerTest::everySealHasAFreshNonce()
+void TestStrongContainer::everySealHasAFreshNonce()
 {
     const QByteArray text = StrongContainer::Open(m_file, m_key);
     const StrongKey key = StrongKey::ForNewPassword(QStringLiteral("Ключ 🔑"));
@@ -230,7 +230,7 @@ void StrongContainerTest::everySealHasAFreshNonce()
     QCOMPARE(RefusalOf([&] { key.Open(other); }), Reason::WrongPasswordOrDamaged);
 }
 
-void StrongContainerTest::describesTheProtection()
+void TestStrongContainer::describesTheProtection()
 {
     using Kind = StrongContainer::Protection::Kind;
     const QByteArray legacy = ReadBytes(kFixtures.filePath(QStringLiteral("basic.dat")));
@@ -246,7 +246,7 @@ void StrongContainerTest::describesTheProtection()
     QCOMPARE(StrongContainer::Describe(costly).costs, (StrongContainer::Costs{64, 1024 * 1024}));
 }
 
-void StrongContainerTest::wipeLeavesOtherCopies()
+void TestStrongContainer::wipeLeavesOtherCopies()
 {
     QByteArray secret = QByteArrayLiteral("a secret text").repeated(4);
     const QByteArray copy = secret;
@@ -266,5 +266,5 @@ void StrongContainerTest::wipeLeavesOtherCopies()
     QVERIFY(own.isEmpty());
 }
 
-QTEST_GUILESS_MAIN(StrongContainerTest)
+QTEST_GUILESS_MAIN(TestStrongContainer)
 #include "tst_StrongContainer.moc"

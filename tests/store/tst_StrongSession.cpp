@@ -52,7 +52,7 @@ QByteArray Nonce(const QByteArray &file)
 
 }
 
-class StrongSessionTest : public QObject
+class TestStrongSession : public QObject
 {
     Q_OBJECT
 
@@ -252,5 +252,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(StrongSessionTest)
+QTEST_GUILESS_MAIN(TestStrongSession)
 #include "tst_StrongSession.moc"

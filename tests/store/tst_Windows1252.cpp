@@ -3,7 +3,7 @@
 
 #include <QTest>
 
-class Windows1252Test : public QObject
+class TestWindows1252 : public QObject
 {
     Q_OBJECT
 
@@ -15,7 +15,7 @@ private Q_SLOTS:
     void refusesWhatDoesNotFit();
 };
 
-void Windows1252Test::everyByteRoundTrips()
+void TestWindows1252::everyByteRoundTrips()
 {
     QByteArray all(256, Qt::Uninitialized);
     for (int i = 0; i < 256; ++i)
@@ -27,7 +27,7 @@ void Windows1252Test::everyByteRoundTrips()
     QCOMPARE(back, all);
 }
 
-void Windows1252Test::characters_data()
+void TestWindows1252::characters_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QByteArray>("bytes");
@@ -42,7 +42,7 @@ void Windows1252Test::characters_data()
                                      << QByteArray("\x81\x8D\x8F\x90\x9D");
 }
 
-void Windows1252Test::characters()
+void TestWindows1252::characters()
 {
     QFETCH(QString, text);
     QFETCH(QByteArray, bytes);
@@ -52,7 +52,7 @@ void Windows1252Test::characters()
     QCOMPARE(encoded, bytes);
 }
 
-void Windows1252Test::refusesWhatDoesNotFit_data()
+void TestWindows1252::refusesWhatDoesNotFit_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("named");
@@ -62,7 +62,7 @@ void Windows1252Test::refusesWhatDoesNotFit_data()
     QTest::newRow("outside the BMP") << QStringLiteral("a\U0001F600b") << QStringLiteral("\"\U0001F600\" (U+1F600)");
 }
 
-void Windows1252Test::refusesWhatDoesNotFit()
+void TestWindows1252::refusesWhatDoesNotFit()
 {
     QFETCH(QString, text);
     QFETCH(QString, named);
@@ -73,5 +73,5 @@ void Windows1252Test::refusesWhatDoesNotFit()
     QVERIFY2(error.contains(named), qPrintable(error));
 }
 
-QTEST_GUILESS_MAIN(Windows1252Test)
+QTEST_GUILESS_MAIN(TestWindows1252)
 #include "tst_Windows1252.moc"

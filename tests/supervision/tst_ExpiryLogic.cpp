@@ -24,7 +24,7 @@ PasswordData Entry(const char *description, qint32 expiryDay, qint32 warningPeri
 
 } // namespace
 
-class ExpiryLogicTest : public QObject
+class TestExpiryLogic : public QObject
 {
     Q_OBJECT
 
@@ -41,7 +41,7 @@ private Q_SLOTS:
     void markingFlagsOnlyDueEntriesOnce();
 };
 
-void ExpiryLogicTest::dayNumbers_data()
+void TestExpiryLogic::dayNumbers_data()
 {
     QTest::addColumn<QDate>("date");
     QTest::addColumn<qint32>("day");
@@ -53,7 +53,7 @@ void ExpiryLogicTest::dayNumbers_data()
     QTest::newRow("before day zero") << QDate(1899, 12, 28) << -2;
 }
 
-void ExpiryLogicTest::dayNumbers()
+void TestExpiryLogic::dayNumbers()
 {
     QFETCH(QDate, date);
     QFETCH(qint32, day);
@@ -61,7 +61,7 @@ void ExpiryLogicTest::dayNumbers()
     QCOMPARE(DateFromExpiryDay(day), date);
 }
 
-void ExpiryLogicTest::dayOutsideRangeHasNoNumber()
+void TestExpiryLogic::dayOutsideRangeHasNoNumber()
 {
     QCOMPARE(ExpiryDayFromDate(QDate()), PasswordData::kNoExpiryDate);
     // Day -1 would read as "no date", so that one date cannot be an expiry day.
@@ -70,7 +70,7 @@ void ExpiryLogicTest::dayOutsideRangeHasNoNumber()
     QVERIFY(!DateFromExpiryDay(PasswordData::kNoExpiryDate).isValid());
 }
 
-void ExpiryLogicTest::waitUntilNextMorning_data()
+void TestExpiryLogic::waitUntilNextMorning_data()
 {
     QTest::addColumn<QDateTime>("now");
     QTest::addColumn<qint64>("waitSeconds");
@@ -104,7 +104,7 @@ void ExpiryLogicTest::waitUntilNextMorning_data()
                                   << 24 * hour + 1;
 }
 
-void ExpiryLogicTest::waitUntilNextMorning()
+void TestExpiryLogic::waitUntilNextMorning()
 {
     QFETCH(QDateTime, now);
     QFETCH(qint64, waitSeconds);
@@ -117,7 +117,7 @@ void ExpiryLogicTest::waitUntilNextMorning()
     QCOMPARE(wake.time(), QTime(9, 0));
 }
 
-void ExpiryLogicTest::dueForReport_data()
+void TestExpiryLogic::dueForReport_data()
 {
     QTest::addColumn<qint32>("expiryDay");
     QTest::addColumn<qint32>("warningPeriod");
@@ -137,7 +137,7 @@ void ExpiryLogicTest::dueForReport_data()
     QTest::newRow("negative period does not wrap") << kToday << std::numeric_limits<qint32>::min() << false << false;
 }
 
-void ExpiryLogicTest::dueForReport()
+void TestExpiryLogic::dueForReport()
 {
     QFETCH(qint32, expiryDay);
     QFETCH(qint32, warningPeriod);
@@ -147,7 +147,7 @@ void ExpiryLogicTest::dueForReport()
     QCOMPARE(IsDueForExpiryReport(Entry("e", expiryDay, warningPeriod, reported), kToday), due);
 }
 
-void ExpiryLogicTest::markingFlagsOnlyDueEntriesOnce()
+void TestExpiryLogic::markingFlagsOnlyDueEntriesOnce()
 {
     PasswordDataHolder entries;
     entries.Add(Entry("expired", kToday - 1, 0));
@@ -166,5 +166,5 @@ void ExpiryLogicTest::markingFlagsOnlyDueEntriesOnce()
     QCOMPARE(MarkExpiredEntries(entries, kToday + 9), QList<int>{4});
 }
 
-QTEST_GUILESS_MAIN(ExpiryLogicTest)
+QTEST_GUILESS_MAIN(TestExpiryLogic)
 #include "tst_ExpiryLogic.moc"

@@ -72,7 +72,7 @@ struct Supervised
 
 }
 
-class ExpirySupervisorTest : public QObject
+class TestExpirySupervisor : public QObject
 {
     Q_OBJECT
 
@@ -84,7 +84,7 @@ private Q_SLOTS:
     void nothingRunsAfterStop();
 };
 
-void ExpirySupervisorTest::clockJumps_data()
+void TestExpirySupervisor::clockJumps_data()
 {
     QTest::addColumn<QDateTime>("jumpTo");
     QTest::addColumn<int>("checks");
@@ -97,7 +97,7 @@ void ExpirySupervisorTest::clockJumps_data()
     QTest::newRow("clock set back by days") << At(-10, 12) << 0 << At(-9, 9);
 }
 
-void ExpirySupervisorTest::clockJumps()
+void TestExpirySupervisor::clockJumps()
 {
     QFETCH(QDateTime, jumpTo);
     QFETCH(int, checks);
@@ -113,7 +113,7 @@ void ExpirySupervisorTest::clockJumps()
     QCOMPARE(run.supervisor.NextCheck(), nextCheck);
 }
 
-void ExpirySupervisorTest::nextCheckIsCountedFromAfterTheCheck()
+void TestExpirySupervisor::nextCheckIsCountedFromAfterTheCheck()
 {
     Supervised run;
     // The check waits for the user, who leaves its window open for two days.
@@ -129,7 +129,7 @@ void ExpirySupervisorTest::nextCheckIsCountedFromAfterTheCheck()
     QTRY_COMPARE(run.record.calls, 2);
 }
 
-void ExpirySupervisorTest::stopFromInsideTheCheck()
+void TestExpirySupervisor::stopFromInsideTheCheck()
 {
     // As when the program ends while the expired-entries browser is open.
     Supervised run;
@@ -144,7 +144,7 @@ void ExpirySupervisorTest::stopFromInsideTheCheck()
     QCOMPARE(run.record.calls, 1);
 }
 
-void ExpirySupervisorTest::nothingRunsAfterStop()
+void TestExpirySupervisor::nothingRunsAfterStop()
 {
     Supervised run;
     run.supervisor.Stop();
@@ -157,5 +157,5 @@ void ExpirySupervisorTest::nothingRunsAfterStop()
     QCOMPARE(run.supervisor.NextCheck(), At(6, 9));
 }
 
-QTEST_GUILESS_MAIN(ExpirySupervisorTest)
+QTEST_GUILESS_MAIN(TestExpirySupervisor)
 #include "tst_ExpirySupervisor.moc"

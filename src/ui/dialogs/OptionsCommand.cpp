@@ -6,7 +6,7 @@
 #include "settings/SettingsTable.h"
 #include "settings/TypedSettings.h"
 #include "ui/dialogs/ApplicationHotkeys.h"
-#include "ui/dialogs/OptionsDialog.h"
+#include "ui/dialogs/TOptionsDialogForm.h"
 #include "ui/dialogs/OptionsMapping.h"
 
 #include <QList>

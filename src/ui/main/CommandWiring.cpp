@@ -1,6 +1,6 @@
 // Every command of the main window: its buttons and menu items, when they are enabled and
 // which handler they run.
-#include "ui/main/SekrovaImpl.h"
+#include "ui/main/TMain.h"
 
 #include "ui_TMain.h"
 

@@ -1,5 +1,5 @@
 // Commands on the datafile as a whole: new, open, change of name, change of password, exit.
-#include "ui/main/SekrovaImpl.h"
+#include "ui/main/TMain.h"
 
 #include "ui_TMain.h"
 
@@ -10,7 +10,7 @@
 #include "settings/TypedSettings.h"
 #include "store/DatafileSession.h"
 #include "store/KeyMaterial.h"
-#include "ui/dialogs/PwdsDialog.h"
+#include "ui/dialogs/TPasswordsDialog.h"
 #include "ui/main/BusyWork.h"
 
 #include <QCloseEvent>

@@ -1,10 +1,10 @@
 // Commands that open a dialog of their own: find, password generator, options, about, help.
-#include "ui/main/SekrovaImpl.h"
+#include "ui/main/TMain.h"
 
 #include "platform/Shell.h"
-#include "ui/dialogs/CommonAboutDialog.h"
-#include "ui/dialogs/FindEntryDialogImpl.h"
-#include "ui/dialogs/GeneratedPasswordsDialog.h"
+#include "ui/dialogs/TAboutDialog.h"
+#include "ui/dialogs/TFindEntryDialog.h"
+#include "ui/dialogs/TGenPwdDlg.h"
 #include "ui/dialogs/HelpWindow.h"
 #include "ui/dialogs/OptionsCommand.h"
 #include "ui/dialogs/PasswordGenerator.h"

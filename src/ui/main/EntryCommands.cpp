@@ -1,5 +1,5 @@
 // Commands on single entries. Each change is saved at once and the list rebuilt.
-#include "ui/main/SekrovaImpl.h"
+#include "ui/main/TMain.h"
 
 #include "ui_TMain.h"
 

@@ -1,5 +1,5 @@
 // Adding and editing entries through the entry editor.
-#include "ui/main/SekrovaImpl.h"
+#include "ui/main/TMain.h"
 
 #include "ui_TMain.h"
 
@@ -11,7 +11,7 @@
 #include "store/PasswordDataHolder.h"
 #include "store/Windows1252.h"
 #include "supervision/Clock.h"
-#include "ui/dialogs/AddUserPasswordDialog.h"
+#include "ui/dialogs/TAddDialog.h"
 
 namespace {
 

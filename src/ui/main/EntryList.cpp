@@ -1,5 +1,5 @@
 // The list of entries and the selected entry's details.
-#include "ui/main/SekrovaImpl.h"
+#include "ui/main/TMain.h"
 
 #include "ui_TMain.h"
 

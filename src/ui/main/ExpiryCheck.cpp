@@ -1,12 +1,12 @@
 // Reporting entries whose expiry date has come, once each.
-#include "ui/main/SekrovaImpl.h"
+#include "ui/main/TMain.h"
 
 #include "store/ExpiryDay.h"
 #include "store/PasswordDataHolder.h"
 #include "supervision/Clock.h"
 #include "supervision/ExpirySelection.h"
 #include "supervision/ExpirySupervisor.h"
-#include "ui/dialogs/DisplayFindsDialog.h"
+#include "ui/dialogs/TDisplayFindsDlg.h"
 
 #include <QApplication>
 #include <QTimer>

@@ -1,5 +1,5 @@
 // Typing the user name and password into the application used before.
-#include "ui/main/SekrovaImpl.h"
+#include "ui/main/TMain.h"
 
 #include "ui_TMain.h"
 

@@ -1,10 +1,10 @@
 // Locking after a while without input and when the desktop locks; the clipboard's countdown.
-#include "ui/main/SekrovaImpl.h"
+#include "ui/main/TMain.h"
 
 #include "platform/SessionLockSignals.h"
 #include "settings/SettingsTable.h"
 #include "settings/TypedSettings.h"
-#include "ui/dialogs/AddUserPasswordDialog.h"
+#include "ui/dialogs/TAddDialog.h"
 #include "ui/main/ClearingClipboard.h"
 #include "ui/main/IdleWatch.h"
 

@@ -1,5 +1,5 @@
 // The open datafile: its entries, and what happens when another program changes it.
-#include "ui/main/SekrovaImpl.h"
+#include "ui/main/TMain.h"
 
 #include "platform/MessageBoxes.h"
 #include "store/DatafileSession.h"

@@ -1,5 +1,5 @@
 // Printing the datafile and setting up the page.
-#include "ui/main/SekrovaImpl.h"
+#include "ui/main/TMain.h"
 
 #include "platform/FileDialogs.h"
 #include "platform/MessageBoxes.h"

@@ -1,5 +1,5 @@
 // The "Recent" menu, mirroring the list of recently used datafiles.
-#include "ui/main/SekrovaImpl.h"
+#include "ui/main/TMain.h"
 
 #include "ui_TMain.h"
 

@@ -1,5 +1,5 @@
 // Start-up, unlocking and opening a datafile.
-#include "ui/main/SekrovaImpl.h"
+#include "ui/main/TMain.h"
 
 #include "ui_TMain.h"
 
@@ -15,7 +15,7 @@
 #include "store/StrongContainer.h"
 #include "store/StrongError.h"
 #include "store/Windows1252.h"
-#include "ui/dialogs/PwdsDialog.h"
+#include "ui/dialogs/TPasswordsDialog.h"
 #include "ui/main/BusyWork.h"
 #include "ui/main/MainWindowNotifier.h"
 

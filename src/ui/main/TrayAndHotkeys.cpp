@@ -1,5 +1,5 @@
 // The notification-area icon, the two global hotkeys, hiding and re-lock on restore.
-#include "ui/main/SekrovaImpl.h"
+#include "ui/main/TMain.h"
 
 #include "platform/GlobalHotkeys.h"
 #include "platform/MessageBoxes.h"

@@ -1,4 +1,4 @@
-#include "ui/dialogs/CommonAboutDialog.h"
+#include "ui/dialogs/TAboutDialog.h"
 
 #include <QApplication>
 #include <QLabel>

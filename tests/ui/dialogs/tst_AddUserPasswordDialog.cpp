@@ -3,7 +3,7 @@
 #include "platform/MessageBoxes.h"
 #include "store/ExpiryDay.h"
 #include "ui/common/LinkedInfoTextBox.h"
-#include "ui/dialogs/AddUserPasswordDialog.h"
+#include "ui/dialogs/TAddDialog.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "ui/dialogs/DisplayFindsDialog.h"
+#include "ui/dialogs/TDisplayFindsDlg.h"
 
 #include "FakeFoundEntriesHost.h"
 #include "ModalDriver.h"

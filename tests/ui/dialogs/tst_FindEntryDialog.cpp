@@ -1,9 +1,9 @@
-#include "ui/dialogs/FindEntryDialogImpl.h"
+#include "ui/dialogs/TFindEntryDialog.h"
 
 #include "FakeFoundEntriesHost.h"
 #include "ModalDriver.h"
 #include "platform/MessageBoxes.h"
-#include "ui/dialogs/DisplayFindsDialog.h"
+#include "ui/dialogs/TDisplayFindsDlg.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "RecordingClipboard.h"
 
-#include "ui/dialogs/GeneratedPasswordsDialog.h"
+#include "ui/dialogs/TGenPwdDlg.h"
 
 #include <QApplication>
 #include <QLabel>

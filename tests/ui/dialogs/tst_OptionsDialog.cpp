@@ -1,5 +1,5 @@
 #include "ui/dialogs/NumberArrows.h"
-#include "ui/dialogs/OptionsDialog.h"
+#include "ui/dialogs/TOptionsDialogForm.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

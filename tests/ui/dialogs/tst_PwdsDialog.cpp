@@ -1,4 +1,4 @@
-#include "ui/dialogs/PwdsDialog.h"
+#include "ui/dialogs/TPasswordsDialog.h"
 
 #include <QApplication>
 #include <QLabel>

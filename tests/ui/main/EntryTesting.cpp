@@ -3,7 +3,7 @@
 #include "store/DatafileMarker.h"
 #include "store/PasswordDataHolder.h"
 #include "store/Windows1252.h"
-#include "ui/main/SekrovaImpl.h"
+#include "ui/main/TMain.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -10,7 +10,7 @@
 #include "platform/SessionLockSignals.h"
 #include "settings/RegistryManager.h"
 #include "supervision/Clock.h"
-#include "ui/main/SekrovaImpl.h"
+#include "ui/main/TMain.h"
 
 #include <QTemporaryDir>
 

@@ -1,4 +1,4 @@
-#include "ui/dialogs/AddUserPasswordDialog.h"
+#include "ui/dialogs/TAddDialog.h"
 
 #include "platform/MessageBoxes.h"
 #include "platform/WindowPlacement.h"
@@ -7,7 +7,7 @@
 #include "ui/common/EnterPressesButton.h"
 #include "ui/common/LinkedInfoTextBox.h"
 #include "ui/common/PasswordFont.h"
-#include "ui_AddUserPasswordDialog.h"
+#include "ui_TAddDialog.h"
 
 #include <QHideEvent>
 #include <QLocale>

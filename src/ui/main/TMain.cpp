@@ -1,4 +1,4 @@
-#include "ui/main/SekrovaImpl.h"
+#include "ui/main/TMain.h"
 
 #include "ui_TMain.h"
 

@@ -1,8 +1,8 @@
-#include "ui/dialogs/CommonAboutDialog.h"
+#include "ui/dialogs/TAboutDialog.h"
 
 #include "platform/WindowPlacement.h"
 #include "ui/dialogs/Version.h"
-#include "ui_CommonAboutDialog.h"
+#include "ui_TAboutDialog.h"
 
 #include <QFile>
 #include <QFont>

@@ -1,4 +1,4 @@
-#include "ui/dialogs/DisplayFindsDialog.h"
+#include "ui/dialogs/TDisplayFindsDlg.h"
 
 #include "platform/WindowPlacement.h"
 #include "store/PasswordData.h"
@@ -8,7 +8,7 @@
 #include "ui/common/EnterPressesButton.h"
 #include "ui/common/PasswordFont.h"
 #include "ui/dialogs/FoundEntriesHost.h"
-#include "ui_DisplayFindsDialog.h"
+#include "ui_TDisplayFindsDlg.h"
 
 #include <QDate>
 #include <QEvent>

@@ -1,9 +1,9 @@
-#include "ui/dialogs/PwdsDialog.h"
+#include "ui/dialogs/TPasswordsDialog.h"
 
 #include "platform/MessageBoxes.h"
 #include "platform/WindowPlacement.h"
 #include "ui/dialogs/PwdsDialogLayout.h"
-#include "ui_PwdsDialog.h"
+#include "ui_TPasswordsDialog.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>

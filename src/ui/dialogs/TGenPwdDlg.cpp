@@ -1,9 +1,9 @@
-#include "ui/dialogs/GeneratedPasswordsDialog.h"
+#include "ui/dialogs/TGenPwdDlg.h"
 
 #include "platform/Clipboard.h"
 #include "platform/WindowPlacement.h"
 #include "ui/common/PasswordFont.h"
-#include "ui_GeneratedPasswordsDialog.h"
+#include "ui_TGenPwdDlg.h"
 
 #include <QPushButton>
 

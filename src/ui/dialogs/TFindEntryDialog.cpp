@@ -1,10 +1,10 @@
-#include "ui/dialogs/FindEntryDialogImpl.h"
+#include "ui/dialogs/TFindEntryDialog.h"
 
 #include "platform/MessageBoxes.h"
 #include "platform/WindowPlacement.h"
 #include "store/PasswordDataHolder.h"
-#include "ui/dialogs/DisplayFindsDialog.h"
-#include "ui_FindEntryDialogImpl.h"
+#include "ui/dialogs/TDisplayFindsDlg.h"
+#include "ui_TFindEntryDialog.h"
 
 #include <QPushButton>
 

@@ -1,9 +1,9 @@
-#include "ui/dialogs/OptionsDialog.h"
+#include "ui/dialogs/TOptionsDialogForm.h"
 
 #include "platform/HotkeyKeys.h"
 #include "platform/WindowPlacement.h"
 #include "settings/SettingsTable.h"
-#include "ui_OptionsDialog.h"
+#include "ui_TOptionsDialogForm.h"
 
 #include <QKeyEvent>
 
