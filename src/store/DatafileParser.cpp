@@ -361,7 +361,7 @@ ParsedDatafile Parse(QByteArray plain, const QByteArray &marker)
     return result;
 }
 
-QByteArray Serialize(const QByteArray &marker, const Entries &entries)
+QByteArray Serialize(const QByteArray &marker, const Entries &entries, qsizetype roomBefore)
 {
     constexpr QByteArrayView kLineEnd = "\r\n";
     const QByteArray versionLine = kVersionPrefix + QByteArray::number(double(kCurrentVersion), 'f', 1);
@@ -370,7 +370,8 @@ QByteArray Serialize(const QByteArray &marker, const Entries &entries)
     for (const auto &entry : entries)
         bound += entry.LinesSizeBound();
 
-    QByteArray text(bound, Qt::Uninitialized);
+    QByteArray text(roomBefore + bound, Qt::Uninitialized);
+    text.remove(0, roomBefore); // an unshared array only moves its start
     char *out = text.data();
     const char *const end = out + bound;
     const auto append = [&](QByteArrayView line) {

@@ -104,6 +104,11 @@ QByteArray DatafileSession::Encode(QByteArray plain, const KeyMaterial &key)
     return FileManager(DatafileMarker()).Encrypt(std::move(plain), key.LegacyPassword());
 }
 
+qsizetype DatafileSession::RoomToEncode(const KeyMaterial &key)
+{
+    return key.Strong() ? 0 : DatafileMarker().size(); // the legacy header
+}
+
 QByteArray DatafileSession::Decode(QByteArray stored, const KeyMaterial &key)
 {
     if (const StrongKey *strong = key.Strong())
@@ -314,7 +319,7 @@ DatafileSession::WriteResult DatafileSession::Write(const QString &target, const
         result.error = QStringLiteral("The datafile was changed by another program since it was read.");
         return result;
     }
-    std::optional<QByteArray> plain = m_entries->PlainText(DatafileMarker(), &result.error);
+    std::optional<QByteArray> plain = m_entries->PlainText(DatafileMarker(), &result.error, RoomToEncode(key));
     if (!plain)
         return result;
     QByteArray stored;
