@@ -12,7 +12,6 @@
 #include "store/SafeFile.h"
 #include "store/StrongContainer.h"
 #include "store/StrongError.h"
-#include "store/Windows1252.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -44,10 +43,13 @@ int Fail(int status, const QString &message)
     return status;
 }
 
-// A datafile's text for the terminal, which must not obey what it holds.
-QString Shown(const QByteArray &bytes)
+// The protection of the datafile at `path`, by its first bytes; nullopt when they cannot be read.
+std::optional<KeyMaterial::Protection> ProtectionOf(const QString &path, QString *error)
 {
-    return TerminalText::Escaped(Windows1252::Decode(bytes));
+    const auto head = SafeFile::ReadHead(path, StrongContainer::kHeaderSize, error);
+    if (!head)
+        return std::nullopt;
+    return StrongContainer::IsStrong(*head) ? KeyMaterial::Protection::Strong : KeyMaterial::Protection::Legacy;
 }
 
 // One invocation: its parsed options and the passwords it reads.
@@ -97,6 +99,7 @@ public:
         // Told already through the notifier.
         case DatafileSession::OpenResult::Status::WrongPassword:
             *status = kWrongPassword;
+            NameWhatTheProtectionCannotHold(typed);
             return nullptr;
         case DatafileSession::OpenResult::Status::Malformed:
             *status = kMalformed;
@@ -108,6 +111,17 @@ public:
         if (!opened.renameError.isEmpty())
             Fail(kFileError, opened.renameError);
         return std::move(opened.session);
+    }
+
+    // After a wrong password: a character that no legacy password holds is named, since no
+    // retyping of the rest can help.
+    void NameWhatTheProtectionCannotHold(const QString &typed) const
+    {
+        QString unused;
+        const auto protection = ProtectionOf(Argument(0), &unused);
+        const QString problem = protection ? KeyMaterial::PasswordProblem(typed, *protection) : QString();
+        if (!problem.isEmpty())
+            Fail(kWrongPassword, problem);
     }
 
     // Reads the password and opens the datafile for reading only.
@@ -139,7 +153,7 @@ int List(Command &command)
         return status;
     const PasswordDataHolder &holder = session->Entries();
     for (int i = 0; i < holder.GetCount(); ++i)
-        Out() << i << '\t' << Shown(holder.Get(i)->GetDescription()) << '\n';
+        Out() << i << '\t' << TerminalText::Escaped(holder.Get(i)->Description()) << '\n';
     Out().flush();
     return kSuccess;
 }
@@ -167,16 +181,16 @@ int Show(Command &command)
         return Fail(kUsage, QStringLiteral("there is no entry %1; the datafile has %2 entries")
                                 .arg(index)
                                 .arg(holder.GetCount()));
-    Out() << "Description: " << Shown(entry->GetDescription()) << '\n'
-          << "User name: " << Shown(entry->GetUserName()) << '\n'
-          << "Password: " << Shown(entry->GetPassword()) << '\n'
-          << "Modification: " << Shown(entry->GetModificationText()) << '\n'
+    Out() << "Description: " << TerminalText::Escaped(entry->Description()) << '\n'
+          << "User name: " << TerminalText::Escaped(entry->UserName()) << '\n'
+          << "Password: " << TerminalText::Escaped(entry->Password()) << '\n'
+          << "Modification: " << TerminalText::Escaped(entry->ModificationText()) << '\n'
           << "Expiry day: " << ExpiryText(*entry) << '\n'
           << "Reported: " << (entry->IsReported() ? "TRUE" : "FALSE") << '\n'
           << "Warning period: " << entry->GetWarningPeriod() << '\n'
           << "Info:" << '\n';
-    for (const QByteArray &line : entry->GetInfoLines())
-        Out() << "    " << Shown(line) << '\n';
+    for (const QString &line : entry->InfoLines())
+        Out() << "    " << TerminalText::Escaped(line) << '\n';
     Out().flush();
     return kSuccess;
 }
@@ -256,12 +270,10 @@ std::optional<KeyMaterial::Protection> ProtectionToWrite(const Command &command,
     if (command.IsSet(QStringLiteral("legacy")))
         return KeyMaterial::Protection::Legacy;
     QString error;
-    const auto head = SafeFile::ReadHead(command.Argument(0), StrongContainer::kHeaderSize, &error);
-    if (!head) {
+    const auto protection = ProtectionOf(command.Argument(0), &error);
+    if (!protection)
         *status = Fail(kFileError, QStringLiteral("could not read \"%1\": %2").arg(command.Argument(0), error));
-        return std::nullopt;
-    }
-    return StrongContainer::IsStrong(*head) ? KeyMaterial::Protection::Strong : KeyMaterial::Protection::Legacy;
+    return protection;
 }
 
 int ChangePassword(Command &command)
@@ -377,7 +389,8 @@ QString GeneralHelp()
     help += QStringLiteral(
         "\nThe master password is read from the terminal without echo, or with --password-stdin one\n"
         "password per line from standard input (for create the new one; for passwd the current one,\n"
-        "then the new one).\n\n"
+        "then the new one), as UTF-8 text. A legacy datafile's password holds Windows-1252 characters\n"
+        "only.\n\n"
         "New datafiles are protected strongly (Argon2id and XChaCha20-Poly1305); the legacy\n"
         "protection stays readable and writable. Writing commands keep a datafile's protection.\n\n"
         "Exit status: 0 success, 1 usage, 2 wrong password (for a strong datafile: or a damaged one),\n"

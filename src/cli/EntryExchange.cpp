@@ -1,8 +1,7 @@
 #include "cli/EntryExchange.h"
 
+#include "store/EntryFields.h"
 #include "store/PasswordDataHolder.h"
-#include "store/StorableText.h"
-#include "store/Windows1252.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -14,22 +13,17 @@
 
 namespace {
 
-QString Text(const QByteArray &bytes)
-{
-    return Windows1252::Decode(bytes);
-}
-
 QJsonObject EntryToJson(const PasswordData &entry)
 {
     return QJsonObject{
-        {QStringLiteral("description"), Text(entry.GetDescription())},
-        {QStringLiteral("username"), Text(entry.GetUserName())},
-        {QStringLiteral("password"), Text(entry.GetPassword())},
-        {QStringLiteral("modified"), Text(entry.GetModificationText())},
+        {QStringLiteral("description"), entry.Description()},
+        {QStringLiteral("username"), entry.UserName()},
+        {QStringLiteral("password"), entry.Password()},
+        {QStringLiteral("modified"), entry.ModificationText()},
         {QStringLiteral("expiry"), entry.GetExpiryDay()},
         {QStringLiteral("reported"), entry.IsReported()},
         {QStringLiteral("period"), entry.GetWarningPeriod()},
-        {QStringLiteral("info"), QJsonArray::fromStringList(Windows1252::DecodeLines(entry.GetInfoLines()))},
+        {QStringLiteral("info"), QJsonArray::fromStringList(entry.InfoLines())},
     };
 }
 
@@ -44,6 +38,7 @@ QString CsvField(const QString &field)
 }
 
 // Reads one field of an imported entry; false with `error` set when it is of the wrong kind.
+// Whether its text can be stored is the store's to say, once the entry is whole.
 class EntryReader
 {
 public:
@@ -52,16 +47,19 @@ public:
     {
     }
 
-    bool Line(const QString &key, const std::optional<QString> &fallback, QByteArray *out)
+    bool Line(const QString &key, const std::optional<QString> &fallback, QString *out)
     {
         const QJsonValue value = m_object.value(key);
-        if (value.isUndefined() && fallback)
-            return Encode(key, *fallback, out);
+        if (value.isUndefined() && fallback) {
+            *out = *fallback;
+            return true;
+        }
         if (!value.isString())
             return Fail(key, QStringLiteral("must be given as a text"));
         if (value.toString().isEmpty() && !fallback)
             return Fail(key, QStringLiteral("must not be empty"));
-        return Encode(key, value.toString(), out);
+        *out = value.toString();
+        return true;
     }
 
     bool Number(const QString &key, qint32 fallback, qint32 *out)
@@ -92,7 +90,7 @@ public:
         return true;
     }
 
-    bool InfoLines(QList<QByteArray> *out)
+    bool InfoLines(QStringList *out)
     {
         const QJsonValue value = m_object.value(QStringLiteral("info"));
         if (value.isUndefined())
@@ -100,23 +98,10 @@ public:
         if (!value.isArray())
             return Fail(QStringLiteral("info"), QStringLiteral("must be a list of texts"));
         for (const QJsonValue &line : value.toArray()) {
-            QByteArray bytes;
             if (!line.isString())
                 return Fail(QStringLiteral("info"), QStringLiteral("must be a list of texts"));
-            if (!Encode(QStringLiteral("info"), line.toString(), &bytes))
-                return false;
-            out->append(bytes);
+            out->append(line.toString());
         }
-        return true;
-    }
-
-private:
-    // Every field, an info line too, is one line of the datafile.
-    bool Encode(const QString &key, const QString &text, QByteArray *out)
-    {
-        QString problem;
-        if (!StorableText::Encode(text, StorableText::Field::SingleLine, out, &problem))
-            return Fail(key, problem);
         return true;
     }
 
@@ -126,10 +111,28 @@ private:
         return false;
     }
 
+private:
     const QJsonObject &m_object;
     int m_index;
     QString *m_error;
 };
+
+QString KeyOf(EntryFields::Text text)
+{
+    switch (text) {
+    case EntryFields::Text::Description:
+        return QStringLiteral("description");
+    case EntryFields::Text::UserName:
+        return QStringLiteral("username");
+    case EntryFields::Text::Password:
+        return QStringLiteral("password");
+    case EntryFields::Text::ModificationText:
+        return QStringLiteral("modified");
+    case EntryFields::Text::InfoLines:
+        break;
+    }
+    return QStringLiteral("info");
+}
 
 }
 
@@ -161,14 +164,14 @@ QByteArray ToCsv(const PasswordDataHolder &holder)
     for (int i = 0; i < holder.GetCount(); ++i) {
         const PasswordData &entry = *holder.Get(i);
         const QStringList fields{
-            CsvField(Text(entry.GetDescription())),
-            CsvField(Text(entry.GetUserName())),
-            CsvField(Text(entry.GetPassword())),
-            CsvField(Text(entry.GetModificationText())),
+            CsvField(entry.Description()),
+            CsvField(entry.UserName()),
+            CsvField(entry.Password()),
+            CsvField(entry.ModificationText()),
             QString::number(entry.GetExpiryDay()),
             entry.IsReported() ? QStringLiteral("true") : QStringLiteral("false"),
             QString::number(entry.GetWarningPeriod()),
-            CsvField(Windows1252::DecodeLines(entry.GetInfoLines()).join(QStringLiteral("\r\n"))),
+            CsvField(entry.InfoLines().join(QStringLiteral("\r\n"))),
         };
         csv += fields.join(QLatin1Char(',')) + QStringLiteral("\r\n");
     }
@@ -199,21 +202,24 @@ std::optional<std::vector<PasswordData>> FromJson(const QByteArray &json, const 
         }
         const QJsonObject object = list[index].toObject();
         EntryReader reader(object, index, error);
-        QByteArray description, userName, password, modified;
-        qint32 expiry = PasswordData::kNoExpiryDate, period = defaults.warningPeriod;
-        bool reported = false;
-        QList<QByteArray> info;
-        const bool ok = reader.Line(QStringLiteral("description"), std::nullopt, &description)
-                        && reader.Line(QStringLiteral("username"), std::nullopt, &userName)
-                        && reader.Line(QStringLiteral("password"), std::nullopt, &password)
-                        && reader.Line(QStringLiteral("modified"), defaults.modificationText, &modified)
-                        && reader.Number(QStringLiteral("expiry"), PasswordData::kNoExpiryDate, &expiry)
-                        && reader.Flag(QStringLiteral("reported"), &reported)
-                        && reader.Number(QStringLiteral("period"), defaults.warningPeriod, &period)
-                        && reader.InfoLines(&info);
+        EntryFields fields;
+        const bool ok = reader.Line(QStringLiteral("description"), std::nullopt, &fields.description)
+                        && reader.Line(QStringLiteral("username"), std::nullopt, &fields.userName)
+                        && reader.Line(QStringLiteral("password"), std::nullopt, &fields.password)
+                        && reader.Line(QStringLiteral("modified"), defaults.modificationText, &fields.modificationText)
+                        && reader.Number(QStringLiteral("expiry"), PasswordData::kNoExpiryDate, &fields.expiryDay)
+                        && reader.Flag(QStringLiteral("reported"), &fields.reported)
+                        && reader.Number(QStringLiteral("period"), defaults.warningPeriod, &fields.warningPeriod)
+                        && reader.InfoLines(&fields.infoLines);
         if (!ok)
             return std::nullopt;
-        entries.emplace_back(description, userName, password, modified, expiry, reported, period, info);
+        EntryFields::Refusal refusal;
+        std::optional<PasswordData> entry = fields.ToEntry(&refusal);
+        if (!entry) {
+            reader.Fail(KeyOf(refusal.text), refusal.problem);
+            return std::nullopt;
+        }
+        entries.push_back(std::move(*entry));
     }
     return entries;
 }

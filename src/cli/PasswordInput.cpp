@@ -1,5 +1,6 @@
 #include "cli/PasswordInput.h"
 
+#include <QStringDecoder>
 #include <QTextStream>
 
 #include <cstdio>
@@ -12,7 +13,7 @@
 
 namespace {
 
-std::optional<QString> ReadLineFromStdin()
+std::optional<std::string> ReadLineFromStdin()
 {
     std::string line;
     int c = 0;
@@ -22,7 +23,19 @@ std::optional<QString> ReadLineFromStdin()
         return std::nullopt;
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
-    return QString::fromStdString(line);
+    return line;
+}
+
+// The typed bytes as text. Bytes that are not UTF-8 are refused, not replaced: every such
+// byte would become U+FFFD, and different passwords would become one.
+std::optional<QString> Decoded(const std::string &line, QString *error)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless); // a leading BOM goes, as before
+    QString text = decoder.decode(QByteArrayView(line.data(), qsizetype(line.size())));
+    if (!decoder.hasError())
+        return text;
+    *error = QStringLiteral("the password is not UTF-8 text; type it in a UTF-8 terminal or give it as UTF-8");
+    return std::nullopt;
 }
 
 // The terminal as it was before echo went off, for the signal handler. One prompt at a time.
@@ -84,26 +97,30 @@ private:
 std::optional<QString> PasswordInput::Read(const QString &prompt, QString *error)
 {
     if (m_fromStdin) {
-        auto line = ReadLineFromStdin();
-        if (!line)
+        const auto line = ReadLineFromStdin();
+        if (!line) {
             *error = QStringLiteral("standard input ended before a password was given");
-        return line;
+            return std::nullopt;
+        }
+        return Decoded(*line, error);
     }
     if (!::isatty(STDIN_FILENO)) {
         *error = QStringLiteral("no terminal to ask for the password; use --password-stdin");
         return std::nullopt;
     }
     QTextStream err(stderr);
-    std::optional<QString> line;
+    std::optional<std::string> line;
     {
         const EchoOff echoOff; // before the prompt: nothing typed after it may show
         err << prompt << Qt::flush;
         line = ReadLineFromStdin();
     }
     err << Qt::endl;
-    if (!line)
+    if (!line) {
         *error = QStringLiteral("no password was given");
-    return line;
+        return std::nullopt;
+    }
+    return Decoded(*line, error);
 }
 
 std::optional<QString> PasswordInput::ReadNew(const QString &prompt, QString *error)

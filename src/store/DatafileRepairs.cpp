@@ -1,7 +1,6 @@
 #include "store/DatafileRepairs.h"
 
 #include "store/SafeFile.h"
-#include "store/Windows1252.h"
 
 #include <QFileInfo>
 #include <QStringList>
@@ -33,8 +32,7 @@ QString Text(const QString &path, const ParsedDatafile &parsed, const QString &o
         QStringList descriptions;
         for (const int index : parsed.entriesWithBreaksReplaced) {
             if (index >= 0 && size_t(index) < parsed.entries.size())
-                descriptions << QLatin1Char('"') + Windows1252::Decode(parsed.entries[size_t(index)].GetDescription())
-                                    + QLatin1Char('"');
+                descriptions << QLatin1Char('"') + parsed.entries[size_t(index)].Description() + QLatin1Char('"');
         }
         text += QStringLiteral("line breaks were replaced by blanks in the entries ")
                 + descriptions.join(QStringLiteral(", ")) + QLatin1Char('.') + kCrLf;

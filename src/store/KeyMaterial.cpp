@@ -2,6 +2,7 @@
 
 #include "store/FileError.h"
 #include "store/SecretBytes.h"
+#include "store/StorableText.h"
 #include "store/StrongContainer.h"
 #include "store/StrongError.h"
 #include "store/StrongKey.h"
@@ -42,12 +43,11 @@ KeyMaterial KeyMaterial::ForFile(const QString &typed, QByteArrayView fileBytes)
 {
     if (StrongContainer::IsStrong(fileBytes))
         return ForStrongKey(std::make_shared<const StrongKey>(StrongKey::ForFile(typed, fileBytes)));
-    QByteArray bytes;
-    if (!Windows1252::Encode(typed, &bytes))
+    // A legacy key is the password's bytes, new or not.
+    std::optional<KeyMaterial> key = ForNewPassword(typed, Protection::Legacy);
+    if (!key)
         throw FileError(FileError::Kind::WrongPassword, QStringLiteral("Specified password incorrect!"));
-    KeyMaterial key = ForLegacyPassword(bytes);
-    Secrets::Wipe(bytes);
-    return key;
+    return *key;
 }
 
 std::optional<KeyMaterial> KeyMaterial::ForNewPassword(const QString &typed, Protection protection, QString *error)
@@ -62,11 +62,26 @@ std::optional<KeyMaterial> KeyMaterial::ForNewPassword(const QString &typed, Pro
         }
     }
     QByteArray bytes;
-    if (!Windows1252::Encode(typed, &bytes, error))
+    QString problem;
+    if (!StorableText::Encode(typed, StorableText::Field::LegacyPassword, &bytes, &problem)) {
+        if (error)
+            *error = problem;
         return std::nullopt;
+    }
     KeyMaterial key = ForLegacyPassword(bytes);
     Secrets::Wipe(bytes);
     return key;
+}
+
+QString KeyMaterial::PasswordProblem(QStringView typed, Protection protection)
+{
+    return protection == Protection::Legacy ? StorableText::Problem(typed, StorableText::Field::LegacyPassword)
+                                            : QString();
+}
+
+std::optional<KeyMaterial> KeyMaterial::StrongForSamePassword() const
+{
+    return ForNewPassword(Windows1252::Decode(m_password), Protection::Strong);
 }
 
 KeyMaterial::~KeyMaterial()

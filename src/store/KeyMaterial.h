@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringView>
 
 #include <memory>
 #include <optional>
@@ -21,14 +22,18 @@ public:
     static KeyMaterial ForStrongKey(std::shared_ptr<const StrongKey> key);
     // The key that `typed` makes for the datafile `fileBytes`, of the protection the bytes
     // show. Throws FileError: a strong header it refuses (before deriving anything), or
-    // WrongPassword for a legacy password Windows-1252 cannot hold. Whether the key opens the
-    // file shows only on decrypting it.
+    // WrongPassword for a legacy password Windows-1252 cannot hold, as for any wrong one
+    // (PasswordProblem names the character). Whether the key opens the file shows only on
+    // decrypting it.
     static KeyMaterial ForFile(const QString &typed, QByteArrayView fileBytes);
     // A key for a new password: for a strong datafile a fresh salt and the writing costs.
     // Empty when the password cannot be used; `error` says why (a character Windows-1252
     // cannot hold, for a legacy one).
     static std::optional<KeyMaterial> ForNewPassword(const QString &typed, Protection protection,
                                                      QString *error = nullptr);
+    // Why `typed` cannot be the password of a datafile with `protection`: a sentence naming the
+    // first character a legacy one cannot hold; empty when it can be (a strong one takes any).
+    static QString PasswordProblem(QStringView typed, Protection protection);
 
     KeyMaterial(const KeyMaterial &other) = default;
     KeyMaterial &operator=(const KeyMaterial &other) = default;
@@ -38,6 +43,9 @@ public:
     const QByteArray &LegacyPassword() const { return m_password; }
     // The strong key; null for a legacy one.
     const StrongKey *Strong() const { return m_strong.get(); }
+    // A strong key for the same password as this legacy one: a fresh salt and the writing
+    // costs. Empty when the derivation finds no memory.
+    std::optional<KeyMaterial> StrongForSamePassword() const;
 
     // Whether `typed` is the password this key was made from. It takes the same time
     // whatever the answer, and needs no file: the re-lock works when the datafile is gone.

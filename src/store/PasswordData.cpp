@@ -1,9 +1,13 @@
 #include "store/PasswordData.h"
 
+#include "store/ModificationStamp.h"
+#include "store/Windows1252.h"
+
 #include <charconv>
 #include <cstring>
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -111,4 +115,59 @@ QList<QByteArray> PasswordData::ToLines() const
     lines.reserve(8 + m_infoLineCount);
     ForEachLine([&](QByteArrayView line) { lines.append(line.toByteArray()); });
     return lines;
+}
+
+QString PasswordData::Description() const
+{
+    return Windows1252::Decode(Text(kDescription));
+}
+
+QString PasswordData::UserName() const
+{
+    return Windows1252::Decode(Text(kUserName));
+}
+
+QString PasswordData::Password() const
+{
+    return Windows1252::Decode(Text(kPassword));
+}
+
+QString PasswordData::ModificationText() const
+{
+    return Windows1252::Decode(Text(kModificationText));
+}
+
+QStringList PasswordData::InfoLines() const
+{
+    QStringList lines;
+    lines.reserve(m_infoLineCount);
+    for (qsizetype i = kFirstInfoLine; i < TextCount(); ++i)
+        lines.append(Windows1252::Decode(Text(i)));
+    return lines;
+}
+
+PasswordData PasswordData::Repacked(QByteArrayView description, QByteArrayView modificationText, qint32 expiryDay,
+                                    bool reported, qint32 warningPeriod, qint32 sourcePosition) const
+{
+    std::vector<QByteArrayView> infoLines;
+    infoLines.reserve(size_t(m_infoLineCount));
+    for (qsizetype i = kFirstInfoLine; i < TextCount(); ++i)
+        infoLines.push_back(Text(i));
+    return PasswordData(Pack({description, Text(kUserName), Text(kPassword), modificationText}, infoLines),
+                        m_infoLineCount, expiryDay, reported, warningPeriod, sourcePosition);
+}
+
+PasswordData PasswordData::OwnCopy(qint32 sourcePosition) const
+{
+    return Repacked(Text(kDescription), Text(kModificationText), m_expiryDay, m_reported, m_warningPeriod,
+                    sourcePosition);
+}
+
+PasswordData PasswordData::Duplicate(const QDateTime &now) const
+{
+    QByteArray description = QByteArrayLiteral("Copy of ");
+    description.append(Text(kDescription));
+    // The stamp is always text that Windows-1252 holds.
+    const QByteArray stamp = Windows1252::EncodeKnownGood(ModificationStamp(now));
+    return Repacked(description, stamp, kNoExpiryDate, true, -1, -1);
 }

@@ -5,13 +5,18 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
+#include <QString>
+#include <QStringList>
 
 #include <charconv>
 #include <cstring>
 #include <span>
 
-// One entry. Texts are Windows-1252 bytes. Immutable after construction but for the
-// reported flag and the source position: an edit builds a new entry.
+class QDateTime;
+
+// One entry. Texts are kept as Windows-1252 bytes, the datafile's, and read by the rest of
+// the program as QStrings. Immutable after construction but for the reported flag and the
+// source position: an edit builds a new entry (EntryFields makes one from QStrings).
 //
 // An entry read from a datafile keeps its texts in the file's text, which its list owns, so
 // it must not outlive that list: what is kept elsewhere is a copy made from its texts.
@@ -64,10 +69,25 @@ public:
     QList<QByteArray> GetInfoLines() const;
     qsizetype GetInfoLineCount() const { return m_infoLineCount; }
 
+    // The texts decoded, on each call: what the program shows, searches and exports. The
+    // Get* bytes above serve the store itself.
+    QString Description() const;
+    QString UserName() const;
+    QString Password() const;
+    QString ModificationText() const;
+    QStringList InfoLines() const;
+
     bool HasExpiryDate() const { return m_expiryDay != kNoExpiryDate; }
 
     void SetReported(bool reported) { m_reported = reported; }
     void SetSourcePosition(qint32 index) { m_sourcePosition = index; }
+
+    // A copy that holds its own texts, for a list that outlives the datafile's text.
+    PasswordData OwnCopy(qint32 sourcePosition) const;
+    // The copy command's new entry: "Copy of " and this description, the same user name,
+    // password and info lines byte for byte, the stamp of `now`, no expiry date, reported,
+    // and no warning period.
+    PasswordData Duplicate(const QDateTime &now) const;
 
     // False when a text holds a line break or a zero byte: the datafile could not hold it
     // on its line, or could not read it back.
@@ -92,6 +112,10 @@ private:
 
     PasswordData(QByteArray block, qsizetype infoLineCount, qint32 expiryDay, bool reported, qint32 warningPeriod,
                  qint32 sourcePosition);
+
+    // This entry's user name, password and info lines with the other fields given.
+    PasswordData Repacked(QByteArrayView description, QByteArrayView modificationText, qint32 expiryDay,
+                          bool reported, qint32 warningPeriod, qint32 sourcePosition) const;
 
     // Text `index`: the four texts, then the info lines.
     QByteArrayView Text(qsizetype index) const;

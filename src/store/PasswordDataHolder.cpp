@@ -2,7 +2,6 @@
 
 #include "store/FileError.h"
 #include "store/StoreNotifier.h"
-#include "store/Windows1252.h"
 
 #include <QCollator>
 #include <QFileInfo>
@@ -194,7 +193,7 @@ void PasswordDataHolder::Sort(bool ascending)
     // Qt's sort keys ignore the case setting in the C locale; folding the case first keeps
     // the order case-insensitive there too, and changes nothing where the locale ignores case.
     for (const auto &entry : m_entries)
-        keys.push_back(collator.sortKey(Windows1252::Decode(entry.GetDescription()).toCaseFolded()));
+        keys.push_back(collator.sortKey(entry.Description().toCaseFolded()));
 
     std::vector<std::size_t> order(m_entries.size());
     std::iota(order.begin(), order.end(), 0);

@@ -6,14 +6,19 @@ namespace {
 
 bool IsRefusedControl(QChar c, StorableText::Field field)
 {
-    if (c == QLatin1Char('\t') || (c == QLatin1Char('\n') && field == StorableText::Field::InfoText))
+    if (field == StorableText::Field::LegacyPassword || c == QLatin1Char('\t')
+        || (c == QLatin1Char('\n') && field == StorableText::Field::InfoText))
         return false;
     return c.category() == QChar::Other_Control;
 }
 
-QString Problem(QStringView text, qsizetype position)
+QString ProblemAt(QStringView text, qsizetype position, StorableText::Field field)
 {
     const QChar c = text[position];
+    if (field == StorableText::Field::LegacyPassword)
+        return Windows1252::NameOfFirst(text.sliced(position))
+               + QStringLiteral(" cannot be part of a password of the legacy encryption, which holds Windows-1252 "
+                                "text only.");
     if (c == QLatin1Char('\n') || c == QLatin1Char('\r'))
         return QStringLiteral("A line break cannot be stored in this field.");
     if (c == QChar(0))
@@ -41,11 +46,17 @@ qsizetype FirstUnstorable(QStringView text, Field field)
     return -1;
 }
 
+QString Problem(QStringView text, Field field)
+{
+    const qsizetype position = FirstUnstorable(text, field);
+    return position < 0 ? QString() : ProblemAt(text, position, field);
+}
+
 bool Encode(QStringView text, Field field, QByteArray *bytes, QString *error)
 {
     const qsizetype position = FirstUnstorable(text, field);
     if (position >= 0) {
-        *error = Problem(text, position);
+        *error = ProblemAt(text, position, field);
         return false;
     }
     *bytes = Windows1252::EncodeKnownGood(text);

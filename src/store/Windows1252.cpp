@@ -46,6 +46,14 @@ QString Decode(QByteArrayView bytes)
     return text;
 }
 
+QString NameOfFirst(QStringView text)
+{
+    const char32_t codePoint = text.toUcs4().value(0);
+    return QStringLiteral("The character \"%1\" (U+%2)")
+        .arg(QString::fromUcs4(&codePoint, 1),
+             QString::number(uint(codePoint), 16).toUpper().rightJustified(4, QLatin1Char('0')));
+}
+
 bool Encode(QStringView text, QByteArray *bytes, QString *error)
 {
     QByteArray result(text.size(), Qt::Uninitialized);
@@ -53,13 +61,9 @@ bool Encode(QStringView text, QByteArray *bytes, QString *error)
     for (qsizetype i = 0; i < text.size(); ++i) {
         const int value = ByteFor(text[i].unicode());
         if (value < 0) {
-            if (error) {
-                const char32_t codePoint = QStringView(text).mid(i).toUcs4().value(0);
-                *error = QStringLiteral("The character \"%1\" (U+%2) cannot be stored: "
-                                        "the datafile holds Windows-1252 text only.")
-                             .arg(QString::fromUcs4(&codePoint, 1),
-                                  QString::number(uint(codePoint), 16).toUpper().rightJustified(4, QLatin1Char('0')));
-            }
+            if (error)
+                *error = NameOfFirst(text.sliced(i))
+                         + QStringLiteral(" cannot be stored: the datafile holds Windows-1252 text only.");
             return false;
         }
         *out++ = char(value);
@@ -75,24 +79,6 @@ QByteArray EncodeKnownGood(QStringView text)
     Q_ASSERT(fits);
     Q_UNUSED(fits);
     return bytes;
-}
-
-QStringList DecodeLines(const QList<QByteArray> &lines)
-{
-    QStringList decoded;
-    decoded.reserve(lines.size());
-    for (const QByteArray &line : lines)
-        decoded.append(Decode(line));
-    return decoded;
-}
-
-QList<QByteArray> EncodeKnownGoodLines(const QStringList &lines)
-{
-    QList<QByteArray> encoded;
-    encoded.reserve(lines.size());
-    for (const QString &line : lines)
-        encoded.append(EncodeKnownGood(line));
-    return encoded;
 }
 
 }

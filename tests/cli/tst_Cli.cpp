@@ -335,6 +335,45 @@ private Q_SLOTS:
         QFile::remove(converted);
     }
 
+    // A password is refused, saying why, where it could not be taken exactly as typed.
+    void passwordsThatCannotBeTakenAsTyped_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QStringList>("command");
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("said");
+        const QByteArray legacy = "The character \"\u2713\" (U+2713) cannot be part of a password of the legacy "
+                                  "encryption";
+        QTest::newRow("legacy datafile, beyond Windows-1252")
+            << QStringLiteral("basic.dat") << QStringList{QStringLiteral("list")} << QByteArray("kestrel-42\u2713\n")
+            << 2 << legacy;
+        QTest::newRow("new legacy password, beyond Windows-1252")
+            << QStringLiteral("basic.dat") << QStringList{QStringLiteral("passwd"), QStringLiteral("--legacy")}
+            << QByteArray("kestrel-42\nneu \u2713\n") << 1 << legacy;
+        // Latin-1 bytes would each have become U+FFFD, making different passwords one.
+        QTest::newRow("not UTF-8, legacy") << QStringLiteral("basic.dat") << QStringList{QStringLiteral("list")}
+                                           << QByteArray("kestrel-\xE9\n") << 1 << QByteArray("not UTF-8");
+        QTest::newRow("not UTF-8, strong") << QStringLiteral("strong.skx") << QStringList{QStringLiteral("list")}
+                                           << QByteArray("St\xE4rke 2026\n") << 1 << QByteArray("not UTF-8");
+    }
+    void passwordsThatCannotBeTakenAsTyped()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(QStringList, command);
+        QFETCH(QByteArray, input);
+        QFETCH(int, status);
+        QFETCH(QByteArray, said);
+        const QString path = Copy(fixture);
+        const QByteArray before = ReadFile(path);
+
+        const Result result = Run(command + QStringList{path, QStringLiteral("--password-stdin")}, input);
+
+        QCOMPARE(result.status, status);
+        QVERIFY2(result.err.contains(said), result.err.constData());
+        QCOMPARE(ReadFile(path), before);
+    }
+
     void passwdWithoutANewPasswordWritesNothing()
     {
         const QString path = Copy(QStringLiteral("old.dat"));

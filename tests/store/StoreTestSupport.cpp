@@ -3,7 +3,6 @@
 #include "store/DatafileMarker.h"
 #include "store/FileManager.h"
 #include "store/PasswordData.h"
-#include "store/Windows1252.h"
 
 #include <QDir>
 #include <QFile>
@@ -57,20 +56,17 @@ QByteArray Entry(const QByteArray &description, const QList<QByteArray> &info, c
 
 void CompareEntry(const PasswordData &entry, const QJsonObject &want)
 {
-    QCOMPARE(Windows1252::Decode(entry.GetDescription()), want[u"description"].toString());
-    QCOMPARE(Windows1252::Decode(entry.GetUserName()), want[u"username"].toString());
-    QCOMPARE(Windows1252::Decode(entry.GetPassword()), want[u"password"].toString());
-    QCOMPARE(Windows1252::Decode(entry.GetModificationText()), want[u"modified"].toString());
+    QCOMPARE(entry.Description(), want[u"description"].toString());
+    QCOMPARE(entry.UserName(), want[u"username"].toString());
+    QCOMPARE(entry.Password(), want[u"password"].toString());
+    QCOMPARE(entry.ModificationText(), want[u"modified"].toString());
     QCOMPARE(entry.GetExpiryDay(), want[u"expiry"].toInt());
     QCOMPARE(entry.IsReported(), want[u"reported"].toBool());
     QCOMPARE(entry.GetWarningPeriod(), want[u"period"].toInt());
-    QStringList info;
-    for (const QByteArray &line : entry.GetInfoLines())
-        info << Windows1252::Decode(line);
     QStringList wantInfo;
     for (const QJsonValue &line : want[u"info"].toArray())
         wantInfo << line.toString();
-    QCOMPARE(info, wantInfo);
+    QCOMPARE(entry.InfoLines(), wantInfo);
 }
 
 bool IsOwnerOnly(const QString &path)

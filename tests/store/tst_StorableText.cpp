@@ -1,4 +1,4 @@
-// The one check of what an entry can hold, for every way text comes in.
+// The one check of what an entry or a legacy password can hold, for every way text comes in.
 #include "store/StorableText.h"
 
 #include <QTest>
@@ -41,6 +41,13 @@ void TestStorableText::check_data()
         << QStringLiteral("ok \U0001F600\x01") << Field::SingleLine << 3
         << QStringLiteral("The character \"\U0001F600\" (U+1F600) cannot be stored: the datafile holds Windows-1252 "
                           "text only.");
+    // A legacy key is made from the password's bytes: whatever makes one today must keep making it.
+    QTest::newRow("legacy password of control characters and Windows-1252")
+        << QStringLiteral("\t\x01\u0081\u00E9\u20AC") << Field::LegacyPassword << -1 << QString();
+    QTest::newRow("legacy password beyond Windows-1252")
+        << QStringLiteral("pw \u2713") << Field::LegacyPassword << 3
+        << QStringLiteral("The character \"\u2713\" (U+2713) cannot be part of a password of the legacy encryption, "
+                          "which holds Windows-1252 text only.");
 }
 
 void TestStorableText::check()
@@ -51,6 +58,7 @@ void TestStorableText::check()
     QFETCH(QString, error);
 
     QCOMPARE(StorableText::FirstUnstorable(text, field), position);
+    QCOMPARE(StorableText::Problem(text, field), error);
     QByteArray bytes("unchanged");
     QString problem;
     QCOMPARE(StorableText::Encode(text, field, &bytes, &problem), position < 0);

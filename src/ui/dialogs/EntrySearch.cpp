@@ -2,7 +2,6 @@
 
 #include "store/PasswordData.h"
 #include "store/PasswordDataHolder.h"
-#include "store/Windows1252.h"
 #include "ui/dialogs/FoundEntriesHost.h"
 
 #include <algorithm>
@@ -20,24 +19,25 @@ QString EntryMatcher::Folded(const QString &text) const
     return m_criteria.caseSensitive ? text : m_locale.toLower(text);
 }
 
-bool EntryMatcher::Contains(const QByteArray &field, const QString &criterion) const
+bool EntryMatcher::Contains(const QString &field, const QString &criterion) const
 {
-    return Folded(Windows1252::Decode(field)).contains(criterion);
+    return Folded(field).contains(criterion);
 }
 
 bool EntryMatcher::Matches(const PasswordData &entry) const
 {
-    const auto meets = [this](const QByteArray &field, const QString &criterion) {
-        return criterion.isEmpty() || Contains(field, criterion);
+    // A text is decoded only when a criterion asks for it.
+    const auto meets = [this, &entry](QString (PasswordData::*text)() const, const QString &criterion) {
+        return criterion.isEmpty() || Contains((entry.*text)(), criterion);
     };
-    if (!meets(entry.GetDescription(), m_criteria.description) || !meets(entry.GetUserName(), m_criteria.userName)
-        || !meets(entry.GetPassword(), m_criteria.password))
+    if (!meets(&PasswordData::Description, m_criteria.description)
+        || !meets(&PasswordData::UserName, m_criteria.userName) || !meets(&PasswordData::Password, m_criteria.password))
         return false;
     if (m_criteria.info.isEmpty())
         return true;
-    const QList<QByteArray> &lines = entry.GetInfoLines();
+    const QStringList lines = entry.InfoLines();
     return std::any_of(lines.begin(), lines.end(),
-                       [this](const QByteArray &line) { return Contains(line, m_criteria.info); });
+                       [this](const QString &line) { return Contains(line, m_criteria.info); });
 }
 
 std::unique_ptr<PasswordDataHolder> FindMatchingEntries(const FoundEntriesHost &host, const SearchCriteria &criteria,

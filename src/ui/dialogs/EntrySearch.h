@@ -31,7 +31,7 @@ public:
 
 private:
     QString Folded(const QString &text) const;
-    bool Contains(const QByteArray &field, const QString &criterion) const;
+    bool Contains(const QString &field, const QString &criterion) const;
 
     SearchCriteria m_criteria;
     QLocale m_locale;

@@ -1,6 +1,7 @@
 #include "ui/dialogs/TAboutDialog.h"
 
 #include "platform/WindowPlacement.h"
+#include "ui/dialogs/EncryptionText.h"
 #include "ui/dialogs/Version.h"
 #include "ui_TAboutDialog.h"
 
@@ -66,6 +67,15 @@ TAboutDialog::TAboutDialog(const QString &aboutText, QWidget *owner, const QStri
 }
 
 TAboutDialog::~TAboutDialog() = default;
+
+void TAboutDialog::ShowDatafile(const QString &path, KeyMaterial::Protection protection)
+{
+    m_ui->DatafileLabel->setFont(m_ui->AboutLabel->font());
+    m_ui->DatafileLabel->setText(QStringLiteral("Datafile: ") + path + QLatin1Char('\n') + EncryptionText(protection));
+    m_ui->DatafileLabel->show();
+    adjustSize();
+    WindowPlacement::CentreOnScreen(*this);
+}
 
 void TAboutDialog::OkButtonClick()
 {

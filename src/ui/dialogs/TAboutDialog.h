@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/KeyMaterial.h"
 #include "ui/dialogs/UrlOpener.h"
 
 #include <QDialog>
@@ -29,6 +30,10 @@ class TAboutDialog : public QDialog
 public:
     TAboutDialog(const QString &aboutText, QWidget *owner, const QString &productName, UrlOpener openUrl);
     ~TAboutDialog() override;
+
+    // Below the about text: the open datafile's path and its protection. Without a call the
+    // dialog names no datafile.
+    void ShowDatafile(const QString &path, KeyMaterial::Protection protection);
 
     // True once the dialog was closed with OK.
     bool WasConfirmed() const { return m_confirmed; }

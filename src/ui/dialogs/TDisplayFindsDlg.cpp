@@ -3,7 +3,6 @@
 #include "platform/WindowPlacement.h"
 #include "store/PasswordData.h"
 #include "store/PasswordDataHolder.h"
-#include "store/Windows1252.h"
 #include "store/ExpiryDay.h"
 #include "ui/common/EnterPressesButton.h"
 #include "ui/common/PasswordFont.h"
@@ -17,12 +16,6 @@
 #include <algorithm>
 
 namespace {
-
-QString Text(const QByteArray &bytes)
-{
-    return Windows1252::Decode(bytes);
-}
-
 
 // The entries behind a removed one have moved up by one row in the main list.
 void ForgetRemovedSource(PasswordDataHolder &results, int removedSource)
@@ -79,11 +72,11 @@ void TDisplayFindsDlg::ShowCurrentResult()
     const PasswordData *shown = CurrentResult();
     if (!shown)
         return;
-    m_ui->DescriptionNonEdit->setText(Text(shown->GetDescription()));
-    m_ui->UserNameNonEdit->setText(Text(shown->GetUserName()));
-    m_ui->PasswordNonEdit->setText(Text(shown->GetPassword()));
+    m_ui->DescriptionNonEdit->setText(shown->Description());
+    m_ui->UserNameNonEdit->setText(shown->UserName());
+    m_ui->PasswordNonEdit->setText(shown->Password());
     // Setting the text scans it for links.
-    m_ui->InfoRichNonEdit->SetInfoLines(Windows1252::DecodeLines(shown->GetInfoLines()));
+    m_ui->InfoRichNonEdit->SetInfoLines(shown->InfoLines());
     m_ui->UseExpiryDateCheckBox->setChecked(shown->HasExpiryDate());
     m_ui->ExpiryDatePicker->setDate(shown->HasExpiryDate() ? DateFromExpiryDay(shown->GetExpiryDay())
                                                            : QDate::currentDate());

@@ -11,7 +11,7 @@
 #include "store/DatafileSession.h"
 #include "store/KeyMaterial.h"
 #include "ui/dialogs/TPasswordsDialog.h"
-#include "ui/main/BusyWork.h"
+#include "ui/main/KeyWork.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -149,9 +149,11 @@ void TMain::ChangePasswordMenuClick()
 
     const KeyMaterial held = m_session->Key();
     const QString current = dialog.PasswordOne();
-    if (!RunWhileBusy([&held, &current] { return held.IsMadeFrom(current); })) {
+    if (!RunKeyWork([&held, &current] { return held.IsMadeFrom(current); })) {
+        const QString problem = KeyMaterial::PasswordProblem(current, held.GetProtection());
         Warn(this, QStringLiteral("Password incorrect!"),
-             QStringLiteral("Specified password incorrect!") + kCrLf + QStringLiteral("Password will NOT be changed."));
+             (problem.isEmpty() ? QStringLiteral("Specified password incorrect!") : problem) + kCrLf
+                 + QStringLiteral("Password will NOT be changed."));
         return;
     }
     if (dialog.PasswordTwo() != dialog.PasswordThree()) {
@@ -164,7 +166,7 @@ void TMain::ChangePasswordMenuClick()
     const QString typed = dialog.PasswordTwo();
     QString error;
     const std::optional<KeyMaterial> key =
-        RunWhileBusy([&typed, protection, &error] { return KeyMaterial::ForNewPassword(typed, protection, &error); });
+        RunKeyWork([&typed, protection, &error] { return KeyMaterial::ForNewPassword(typed, protection, &error); });
     if (!key) {
         Warn(this, QStringLiteral("Password not usable!"), error + kCrLf + QStringLiteral("Password will NOT be changed."));
         return;
@@ -186,7 +188,7 @@ bool TMain::RekeyDatafile(const KeyMaterial &key, const QString &notChanged)
         Warn(this, QStringLiteral("Datafile not written!"), result.error + kCrLf + notChanged);
         return false;
     }
-    m_datafilePanel->setText(DatafileName());
+    ShowEncryption();
     return true;
 }
 

@@ -2,6 +2,7 @@
 #include "ui/main/TMain.h"
 
 #include "platform/Shell.h"
+#include "store/DatafileSession.h"
 #include "ui/dialogs/TAboutDialog.h"
 #include "ui/dialogs/TFindEntryDialog.h"
 #include "ui/dialogs/TGenPwdDlg.h"
@@ -30,6 +31,8 @@ void TMain::HelpAboutSekrovaMenuClick()
 {
     TAboutDialog dialog(AboutInfo::VersionText(), this, AboutInfo::kProductName,
                         [this](const QUrl &address) { m_services.shell.Open(address); });
+    if (m_session)
+        dialog.ShowDatafile(m_datafilePath, m_session->Key().GetProtection());
     dialog.exec();
 }
 

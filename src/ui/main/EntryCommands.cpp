@@ -6,9 +6,7 @@
 #include "ui/main/ClearingClipboard.h"
 #include "platform/MessageBoxes.h"
 #include "store/DatafileSession.h"
-#include "store/ModificationStamp.h"
 #include "store/PasswordDataHolder.h"
-#include "store/Windows1252.h"
 #include "supervision/Clock.h"
 #include "ui/common/LinkedInfoTextBox.h"
 
@@ -60,11 +58,7 @@ void TMain::CopyEntryButtonClick()
     const PasswordData *entry = Entries() ? Entries()->Get(selected) : nullptr;
     if (!entry)
         return;
-    PasswordData copy(
-        QByteArrayLiteral("Copy of ") + entry->GetDescription(), entry->GetUserName(), entry->GetPassword(),
-        Windows1252::EncodeKnownGood(ModificationStamp(m_services.clock->Now())), PasswordData::kNoExpiryDate, true,
-        -1, entry->GetInfoLines());
-    EditableEntries()->Insert(selected, std::move(copy));
+    EditableEntries()->Insert(selected, entry->Duplicate(m_services.clock->Now()));
     SaveEntries();
     RefreshEntryList();
     m_ui->DescriptionListBox->setFocus();

@@ -6,30 +6,29 @@
 #include "platform/MessageBoxes.h"
 #include "settings/SettingsTable.h"
 #include "settings/TypedSettings.h"
+#include "store/EntryFields.h"
 #include "store/ExpiryDay.h"
 #include "store/ModificationStamp.h"
 #include "store/PasswordDataHolder.h"
-#include "store/Windows1252.h"
 #include "supervision/Clock.h"
 #include "ui/dialogs/TAddDialog.h"
 
-namespace {
-
-QByteArray Bytes(const QString &text)
+std::optional<PasswordData> TMain::EntryFromEditor(const TAddDialog &editor, bool reported)
 {
-    return Windows1252::EncodeKnownGood(text); // the editor refuses text the datafile cannot hold
-}
-
-}
-
-PasswordData TMain::EntryFromEditor(const TAddDialog &editor, bool reported) const
-{
-    return PasswordData(
-        Bytes(editor.GetDescriptionText()), Bytes(editor.GetUserNameText()), Bytes(editor.GetPasswordText()),
-        Bytes(ModificationStamp(m_services.clock->Now())),
-        editor.IsUseExpiryDate() ? editor.GetExpiryDay() : PasswordData::kNoExpiryDate, reported,
-        Settings::ReadNumber(m_settings, SettingName::ExpiryDatePeriodEntry),
-        Windows1252::EncodeKnownGoodLines(editor.GetInfoLines()));
+    const EntryFields fields{editor.GetDescriptionText(),
+                             editor.GetUserNameText(),
+                             editor.GetPasswordText(),
+                             ModificationStamp(m_services.clock->Now()),
+                             editor.GetInfoLines(),
+                             editor.IsUseExpiryDate() ? editor.GetExpiryDay() : PasswordData::kNoExpiryDate,
+                             reported,
+                             Settings::ReadNumber(m_settings, SettingName::ExpiryDatePeriodEntry)};
+    EntryFields::Refusal refusal;
+    std::optional<PasswordData> entry = fields.ToEntry(&refusal);
+    if (!entry) // the editor refuses such text before it closes; nothing is stored changed
+        MessageBoxes::Show(QStringLiteral("Unsupported characters!"), refusal.problem, MessageBoxes::Icon::Warning,
+                           MessageBoxes::Buttons::Ok, this);
+    return entry;
 }
 
 void TMain::AddEntryButtonClick()
@@ -52,9 +51,11 @@ void TMain::AddEntryButtonClick()
                 return;
             }
         }
-        EditableEntries()->Insert(0, EntryFromEditor(editor, false));
-        SaveEntries();
-        RefreshEntryList();
+        if (std::optional<PasswordData> entry = EntryFromEditor(editor, false)) {
+            EditableEntries()->Insert(0, std::move(*entry));
+            SaveEntries();
+            RefreshEntryList();
+        }
     }
     m_ui->DescriptionListBox->setFocus();
 }
@@ -67,10 +68,10 @@ bool TMain::EditSelectedEntry()
         return false;
     TAddDialog editor(this, QStringLiteral("Change data for entry."), true, m_services.shell, SystemRandomSource(),
                       m_services.clock->Now().date());
-    editor.SetDescriptionText(Windows1252::Decode(entry->GetDescription()));
-    editor.SetUserNameText(Windows1252::Decode(entry->GetUserName()));
-    editor.SetPasswordText(Windows1252::Decode(entry->GetPassword()));
-    editor.SetInfoLines(Windows1252::DecodeLines(entry->GetInfoLines()));
+    editor.SetDescriptionText(entry->Description());
+    editor.SetUserNameText(entry->UserName());
+    editor.SetPasswordText(entry->Password());
+    editor.SetInfoLines(entry->InfoLines());
     editor.SetUseExpiryDate(entry->HasExpiryDate());
     editor.SetReferenceDate(entry->HasExpiryDate() ? DateFromExpiryDay(entry->GetExpiryDay())
                                                    : m_services.clock->Now().date());
@@ -78,14 +79,15 @@ bool TMain::EditSelectedEntry()
     entry = nullptr; // an entry's address lasts only until the list changes: not kept across the editor
     editor.exec();
     const bool accepted = editor.IsAccepted();
-    if (accepted) {
-        // A moved expiry date is reported again; otherwise the entry keeps its flag.
-        const bool reported = !editor.IsExpiryDateChanged() && wasReported;
-        EditableEntries()->Insert(selected, EntryFromEditor(editor, reported));
+    // A moved expiry date is reported again; otherwise the entry keeps its flag.
+    const bool reported = !editor.IsExpiryDateChanged() && wasReported;
+    std::optional<PasswordData> edited = accepted ? EntryFromEditor(editor, reported) : std::nullopt;
+    if (edited) {
+        EditableEntries()->Insert(selected, std::move(*edited));
         EditableEntries()->Remove(selected + 1);
         SaveEntries();
         RefreshEntryList();
     }
     m_ui->DescriptionListBox->setFocus();
-    return accepted;
+    return edited.has_value();
 }

@@ -6,23 +6,12 @@
 #include "settings/RegistryManager.h"
 #include "store/DatafileSession.h"
 #include "store/PasswordDataHolder.h"
-#include "store/Windows1252.h"
 #include "ui/main/CommandStates.h"
 #include "ui/main/EntryListModel.h"
 
 #include <QFileInfo>
 #include <QLabel>
 #include <QStatusBar>
-
-namespace {
-
-QString Text(const QByteArray &bytes)
-{
-    return Windows1252::Decode(bytes);
-}
-
-
-}
 
 int TMain::SelectionIndex() const
 {
@@ -32,11 +21,7 @@ int TMain::SelectionIndex() const
 
 QString TMain::DatafileName() const
 {
-    const QString name = QFileInfo(m_datafilePath).fileName();
-    if (!m_session)
-        return name;
-    const bool strong = m_session->Key().GetProtection() == KeyMaterial::Protection::Strong;
-    return name + (strong ? QStringLiteral(" \u2014 strong") : QStringLiteral(" \u2014 legacy"));
+    return QFileInfo(m_datafilePath).fileName();
 }
 
 void TMain::FillEntryList(int index, const PasswordDataHolder &holder)
@@ -46,10 +31,10 @@ void TMain::FillEntryList(int index, const PasswordDataHolder &holder)
     m_ui->PasswordNonEdit->clear();
     m_ui->MainInfoRichEdit->SetInfoLines({});
     if (const PasswordData *entry = holder.Get(index)) {
-        m_ui->UserNameNonEdit->setText(Text(entry->GetUserName()));
-        m_ui->PasswordNonEdit->setText(Text(entry->GetPassword()));
-        m_ui->MainInfoRichEdit->SetInfoLines(Windows1252::DecodeLines(entry->GetInfoLines()));
-        m_modifiedPanel->setText(Text(entry->GetModificationText()));
+        m_ui->UserNameNonEdit->setText(entry->UserName());
+        m_ui->PasswordNonEdit->setText(entry->Password());
+        m_ui->MainInfoRichEdit->SetInfoLines(entry->InfoLines());
+        m_modifiedPanel->setText(entry->ModificationText());
         m_ui->DescriptionListBox->setCurrentIndex(m_listModel->index(index));
     }
     m_datafilePanel->setText(DatafileName());
@@ -67,11 +52,11 @@ void TMain::ShowSelectedEntry()
     const PasswordData *entry = Entries() ? Entries()->Get(SelectionIndex()) : nullptr;
     if (!entry)
         return;
-    m_ui->UserNameNonEdit->setText(Text(entry->GetUserName()));
-    m_ui->PasswordNonEdit->setText(Text(entry->GetPassword()));
-    m_ui->MainInfoRichEdit->SetInfoLines(Windows1252::DecodeLines(entry->GetInfoLines()));
+    m_ui->UserNameNonEdit->setText(entry->UserName());
+    m_ui->PasswordNonEdit->setText(entry->Password());
+    m_ui->MainInfoRichEdit->SetInfoLines(entry->InfoLines());
     m_datafilePanel->setText(DatafileName());
-    m_modifiedPanel->setText(Text(entry->GetModificationText()));
+    m_modifiedPanel->setText(entry->ModificationText());
     UpdateCommandStates();
 }
 
@@ -103,9 +88,7 @@ std::optional<PasswordData> TMain::MakeEntryCopy(int index) const
     const PasswordData *entry = Entries() ? Entries()->Get(index) : nullptr;
     if (!entry)
         return std::nullopt;
-    return std::make_optional<PasswordData>(entry->GetDescription(), entry->GetUserName(), entry->GetPassword(),
-                                            entry->GetModificationText(), entry->GetExpiryDay(), entry->IsReported(),
-                                            entry->GetWarningPeriod(), entry->GetInfoLines(), index);
+    return entry->OwnCopy(index);
 }
 
 void TMain::ApplyMasking()

@@ -1,7 +1,6 @@
 #include "ui/main/EntryListModel.h"
 
 #include "store/PasswordDataHolder.h"
-#include "store/Windows1252.h"
 
 void EntryListModel::SetHolder(const PasswordDataHolder *holder)
 {
@@ -20,5 +19,5 @@ QVariant EntryListModel::data(const QModelIndex &index, int role) const
     if (role != Qt::DisplayRole || !m_holder)
         return {};
     const PasswordData *entry = m_holder->Get(index.row());
-    return entry ? QVariant(Windows1252::Decode(entry->GetDescription())) : QVariant();
+    return entry ? QVariant(entry->Description()) : QVariant();
 }

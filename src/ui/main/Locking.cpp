@@ -16,6 +16,8 @@ namespace {
 
 // How often the time without input is compared with the limit, which is whole minutes.
 constexpr int kIdleCheckIntervalMs = 5000;
+// How soon a held lock looks again whether the command that held it is over.
+constexpr int kHeldLockRetryMs = 250;
 
 }
 
@@ -52,6 +54,28 @@ void TMain::DesktopLocked()
 {
     if (Settings::ReadFlag(m_settings, SettingName::LockOnScreenLockEntry))
         Lock();
+}
+
+void TMain::KeyWorkEnded()
+{
+    m_keyWorkRuns = false;
+    if (m_lockHeld)
+        QTimer::singleShot(0, this, &TMain::LockWhenCommandEnds);
+}
+
+// A lock asked for while a command unlocked, opened or re-keyed the datafile comes once the
+// command is over: its messages and the session it opened belong to the locked window.
+void TMain::LockWhenCommandEnds()
+{
+    if (!m_lockHeld)
+        return;
+    if (CommandRuns()) {
+        QTimer::singleShot(kHeldLockRetryMs, this, &TMain::LockWhenCommandEnds);
+        return;
+    }
+    m_lockHeld = false;
+    if (!m_lock.IsLocked())
+        MinimizeWindow();
 }
 
 // An editor with input not yet saved is work in progress: locking waits until it closes.

@@ -4,11 +4,10 @@
 #include "platform/MessageBoxes.h"
 #include "store/DatafileSession.h"
 #include "store/PasswordDataHolder.h"
+#include "ui/main/EntryListModel.h"
 #include "ui/main/MainWindowNotifier.h"
 
-#include <QApplication>
 #include <QFileSystemWatcher>
-#include <QThread>
 #include <QTimer>
 
 namespace {
@@ -16,10 +15,10 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 
 // The entry that was selected, found by its description; else the same place in the list.
-int IndexAfterReload(const PasswordDataHolder &entries, const QByteArray &description, int index)
+int IndexAfterReload(const PasswordDataHolder &entries, const QString &description, int index)
 {
     for (int i = 0; i < entries.GetCount(); ++i) {
-        if (!description.isEmpty() && entries.Get(i)->GetDescription() == description)
+        if (!description.isEmpty() && entries.Get(i)->Description() == description)
             return i;
     }
     return qBound(0, index, entries.GetCount() - 1);
@@ -39,6 +38,8 @@ PasswordDataHolder *TMain::EditableEntries()
 
 void TMain::UseSession(std::unique_ptr<DatafileSession> session)
 {
+    // The list must not outlive the entries it shows: a message of the open repaints it.
+    m_listModel->SetHolder(&session->Entries());
     m_session = std::move(session);
     m_datafilePath = m_session->Path();
     SetDatafileLoaded(true);
@@ -55,7 +56,7 @@ void TMain::WatchDatafile()
 void TMain::ReloadChangedDatafile(bool changeRefused)
 {
     const PasswordData *selected = m_session->Entries().Get(SelectionIndex());
-    const QByteArray selectedDescription = selected ? selected->GetDescription() : QByteArray();
+    const QString selectedDescription = selected ? selected->Description() : QString();
     const int selectedIndex = SelectionIndex();
     MainWindowNotifier notifier(this);
     QString error;
@@ -89,7 +90,7 @@ void TMain::DatafileChangedOnDisk()
         m_datafileWatcher->addPath(m_session->Path());
     // Not while a command runs (a dialog's loop): it may hold places in the list. Once it
     // is over; meanwhile a save finds the change itself.
-    if (QThread::currentThread()->loopLevel() > 1 || QApplication::activeModalWidget()) {
+    if (CommandRuns()) {
         QTimer::singleShot(1000, this, &TMain::DatafileChangedOnDisk);
         return;
     }

@@ -14,9 +14,9 @@
 #include "store/PasswordDataHolder.h"
 #include "store/StrongContainer.h"
 #include "store/StrongError.h"
-#include "store/Windows1252.h"
+#include "ui/dialogs/EncryptionText.h"
 #include "ui/dialogs/TPasswordsDialog.h"
-#include "ui/main/BusyWork.h"
+#include "ui/main/KeyWork.h"
 #include "ui/main/MainWindowNotifier.h"
 
 #include <QCoreApplication>
@@ -53,10 +53,14 @@ bool IsStrongFile(const QString &path)
 }
 
 // A strong datafile cannot tell a wrong password from a changed byte, so neither does the message.
-QString IncorrectPasswordText(bool strong)
+// A character that no legacy password holds is named: no retyping of the rest can help.
+QString IncorrectPasswordText(bool strong, const QString &typed)
 {
-    return (strong ? StrongError::kWrongPasswordOrDamaged : QStringLiteral("Incorrect password!")) + kCrLf
-           + QStringLiteral("Please try again.");
+    QString reason = KeyMaterial::PasswordProblem(typed, strong ? KeyMaterial::Protection::Strong
+                                                                : KeyMaterial::Protection::Legacy);
+    if (reason.isEmpty())
+        reason = strong ? StrongError::kWrongPasswordOrDamaged : QStringLiteral("Incorrect password!");
+    return reason + kCrLf + QStringLiteral("Please try again.");
 }
 
 }
@@ -99,14 +103,14 @@ bool TMain::FormCreate(const QStringList &arguments)
     return true;
 }
 
-std::optional<KeyMaterial> TMain::UnlockWith(const QString &typed, PasswordCheck check) const
+std::optional<KeyMaterial> TMain::UnlockWith(const QString &typed, PasswordCheck check)
 {
     if (check == PasswordCheck::AgainstHeldKey && m_session) {
         const KeyMaterial held = m_session->Key();
-        return RunWhileBusy([&held, &typed] { return held.IsMadeFrom(typed); }) ? std::optional(held) : std::nullopt;
+        return RunKeyWork([&held, &typed] { return held.IsMadeFrom(typed); }) ? std::optional(held) : std::nullopt;
     }
     const QString path = m_datafilePath;
-    return RunWhileBusy([&path, &typed] { return DatafileSession::Unlock(path, typed); });
+    return RunKeyWork([&path, &typed] { return DatafileSession::Unlock(path, typed); });
 }
 
 bool TMain::AskPassword(const QString &prompt, std::optional<KeyMaterial> *key, bool terminateOnFailure,
@@ -125,14 +129,15 @@ bool TMain::AskPassword(const QString &prompt, std::optional<KeyMaterial> *key, 
                      QStringLiteral("Password must be verified!") + kCrLf + QStringLiteral("Will terminate."));
             return false;
         }
-        *key = UnlockWith(dialog.PasswordOne(), check);
+        const QString typed = dialog.PasswordOne();
+        *key = UnlockWith(typed, check);
         if (*key)
             return true;
         const bool strong = check == PasswordCheck::AgainstHeldKey && m_session
                                 ? m_session->Key().GetProtection() == KeyMaterial::Protection::Strong
                                 : IsStrongFile(m_datafilePath);
         if (attempt < 2)
-            Warn(this, QStringLiteral("Incorrect password!"), IncorrectPasswordText(strong));
+            Warn(this, QStringLiteral("Incorrect password!"), IncorrectPasswordText(strong, typed));
     }
     QString text = QStringLiteral("Max number of login attempts reached!");
     if (terminateOnFailure)
@@ -162,7 +167,7 @@ std::optional<KeyMaterial> TMain::AskNewPassword(const QString &path, bool *conf
         // New datafiles are strong: any character will do.
         QString error;
         const QString typed = dialog.PasswordOne();
-        std::optional<KeyMaterial> key = RunWhileBusy(
+        std::optional<KeyMaterial> key = RunKeyWork(
             [&typed, &error] { return KeyMaterial::ForNewPassword(typed, KeyMaterial::Protection::Strong, &error); });
         if (key)
             return key;
@@ -236,9 +241,8 @@ void TMain::OfferStrongProtection()
         return;
     }
     // The password stays: it is the one the legacy key holds.
-    const QString typed = Windows1252::Decode(m_session->Key().LegacyPassword());
-    const std::optional<KeyMaterial> strong = RunWhileBusy(
-        [&typed] { return KeyMaterial::ForNewPassword(typed, KeyMaterial::Protection::Strong); });
+    const KeyMaterial legacy = m_session->Key();
+    const std::optional<KeyMaterial> strong = RunKeyWork([&legacy] { return legacy.StrongForSamePassword(); });
     if (strong)
         RekeyDatafile(*strong, QStringLiteral("It keeps the legacy protection."));
 }
@@ -247,6 +251,14 @@ void TMain::SetDatafileLoaded(bool loaded)
 {
     m_datafileLoaded = loaded;
     ShowInfo();
+    ShowEncryption();
+}
+
+void TMain::ShowEncryption()
+{
+    if (m_session)
+        m_encryptionLabel->setText(EncryptionText(m_session->Key().GetProtection()));
+    m_encryptionLabel->setVisible(m_session != nullptr);
 }
 
 void TMain::OpenDataFile(const QString &path)

@@ -11,11 +11,14 @@
 #include "ui/main/EntryListModel.h"
 #include "ui/print/ListingPrinter.h"
 
+#include <QApplication>
 #include <QFileSystemWatcher>
 #include <QFont>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QStatusBar>
+#include <QThread>
 
 TMain::TMain(const MainWindowServices &services, QWidget *parent)
     : QMainWindow(parent)
@@ -39,6 +42,7 @@ TMain::TMain(const MainWindowServices &services, QWidget *parent)
     m_ui->DescriptionListBox->setModel(m_listModel);
 
     BuildStatusBar();
+    BuildEncryptionLabel();
     BuildLocking();
     BuildPopupMenus();
     m_ui->MainInfoRichEdit->SetShell(services.shell);
@@ -77,6 +81,17 @@ void TMain::BuildStatusBar()
     m_modifiedPanel = addPanel("ModifiedPanel", 200, 0);
 }
 
+void TMain::BuildEncryptionLabel()
+{
+    // At the right end of the menu bar it stays in sight whatever the status bar shows, and
+    // the status bar's panels keep their widths.
+    m_encryptionLabel = new QLabel(m_ui->MainMenu);
+    m_encryptionLabel->setObjectName(QStringLiteral("EncryptionLabel"));
+    m_encryptionLabel->setContentsMargins(0, 0, 6, 0);
+    m_ui->MainMenu->setCornerWidget(m_encryptionLabel, Qt::TopRightCorner);
+    m_encryptionLabel->hide();
+}
+
 void TMain::BuildPopupMenus()
 {
     m_descriptionMenu = new QMenu(this);
@@ -93,6 +108,11 @@ void TMain::BuildPopupMenus()
         m_descriptionMenu->popup(m_ui->DescriptionListBox->viewport()->mapToGlobal(position));
     });
 
+}
+
+bool TMain::CommandRuns()
+{
+    return QThread::currentThread()->loopLevel() > 1 || QApplication::activeModalWidget();
 }
 
 void TMain::SetEnabled(const QString &control, bool enabled)

@@ -120,10 +120,11 @@ public:
 
 private:
     int SelectionIndex() const;
-    // The datafile's name and its protection, for the status bar.
+    // The datafile's name without its folder, for the status bar.
     QString DatafileName() const;
     void SetEnabled(const QString &control, bool enabled);
     void BuildStatusBar();
+    void BuildEncryptionLabel();
     void BuildPopupMenus();
     void ConnectList();
 
@@ -136,7 +137,7 @@ private:
     // `key`: what the password opens, the held key itself for the re-lock.
     bool AskPassword(const QString &prompt, std::optional<KeyMaterial> *key, bool terminateOnFailure,
                      PasswordCheck check = PasswordCheck::AgainstFile);
-    std::optional<KeyMaterial> UnlockWith(const QString &typed, PasswordCheck check) const;
+    std::optional<KeyMaterial> UnlockWith(const QString &typed, PasswordCheck check);
     bool FirstRun(std::optional<KeyMaterial> *key, bool *createNew);
     // The key of a new, strong datafile.
     std::optional<KeyMaterial> AskNewPassword(const QString &path, bool *confirmed);
@@ -146,6 +147,8 @@ private:
     // Writes the datafile under `key`; on failure tells why, ending with `notChanged`.
     bool RekeyDatafile(const KeyMaterial &key, const QString &notChanged);
     void SetDatafileLoaded(bool loaded);
+    // The encryption label: the open datafile's protection; hidden while none is open.
+    void ShowEncryption();
     void UseSession(std::unique_ptr<DatafileSession> session);
     void WatchDatafile();
     // Another program changed the datafile: its entries replace the list. `changeRefused`:
@@ -162,12 +165,21 @@ private:
     void BuildLocking();
     void DesktopLocked();
     bool EditorHoldsInput() const;
+    // Runs `work`, the slow part of unlocking or of a new key, under the busy cursor (defined
+    // in ui/main/KeyWork.h). A lock asked for meanwhile waits until the command is over.
+    template <typename Work>
+    auto RunKeyWork(Work work) -> decltype(work());
+    void KeyWorkEnded();
+    void LockWhenCommandEnds();
+    // A command's dialog or busy wait is running its own event loop.
+    static bool CommandRuns();
     // The info panel: the clipboard's countdown while there is one, else whether a datafile is loaded.
     void ShowInfo();
     void StartExpirySupervisor();
     bool SendText(const QString &text, bool switchApplication);
     bool SendSequence(const KeystrokeSequence &sequence);
-    PasswordData EntryFromEditor(const TAddDialog &editor, bool reported) const;
+    // The editor's entry; nullopt, after saying why, when a text cannot be stored.
+    std::optional<PasswordData> EntryFromEditor(const TAddDialog &editor, bool reported);
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -181,6 +193,7 @@ private:
     QLabel *m_infoPanel = nullptr;
     QLabel *m_datafilePanel = nullptr;
     QLabel *m_modifiedPanel = nullptr;
+    QLabel *m_encryptionLabel = nullptr;
     // Every user name and password the window copies or sends goes through this.
     ClearingClipboard *m_clipboard = nullptr;
     IdleWatch *m_idleWatch = nullptr;
@@ -192,6 +205,8 @@ private:
     bool m_printerAvailable = false;
     bool m_restoring = false;
     bool m_ending = false;
+    bool m_keyWorkRuns = false;
+    bool m_lockHeld = false; // asked for during key work, not carried out yet
     QSystemTrayIcon *m_trayIcon = nullptr;
     WindowLock m_lock;
     std::unique_ptr<ListingPrinter> m_listingPrinter;

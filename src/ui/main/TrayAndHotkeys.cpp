@@ -63,6 +63,12 @@ bool TMain::IsMinimized() const
 
 void TMain::MinimizeWindow()
 {
+    // Not halfway through unlocking or re-keying: the lock waits for the command's end.
+    if (m_keyWorkRuns) {
+        m_lockHeld = true;
+        return;
+    }
+    m_lockHeld = false;
     m_clipboard->ClearOwnText();
     // A dialog open over the window goes with it, so no password stays on screen.
     QList<QWidget *> windows{this};

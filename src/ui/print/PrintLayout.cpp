@@ -1,7 +1,6 @@
 #include "ui/print/PrintLayout.h"
 
 #include "store/PasswordDataHolder.h"
-#include "store/Windows1252.h"
 
 #include <algorithm>
 
@@ -18,8 +17,7 @@ struct Cells
 
 Cells CellsOf(const PasswordData &entry)
 {
-    return {Windows1252::Decode(entry.GetDescription()), Windows1252::Decode(entry.GetUserName()),
-            Windows1252::Decode(entry.GetPassword())};
+    return {entry.Description(), entry.UserName(), entry.Password()};
 }
 
 int ColumnWidth(int setting, bool fixed, qsizetype longest)
@@ -74,12 +72,11 @@ QStringList BuildLines(const PasswordDataHolder &entries, const PrintColumnSetti
     for (int i = 0; i < entries.GetCount(); ++i) {
         const PasswordData &entry = *entries.Get(i);
         const Cells cells = CellsOf(entry);
-        const QList<QByteArray> &info = entry.GetInfoLines();
+        const QStringList info = entry.InfoLines();
         lines << Row(Cut(cells.description, widths.description), Cut(cells.userName, widths.userName),
-                     Cut(cells.password, widths.password),
-                     info.isEmpty() ? QString() : Windows1252::Decode(info.first()), widths);
+                     Cut(cells.password, widths.password), info.value(0), widths);
         for (qsizetype line = 1; line < info.size(); ++line)
-            lines << continuationIndent + Windows1252::Decode(info.at(line));
+            lines << continuationIndent + info.at(line);
     }
     return lines;
 }

@@ -38,10 +38,7 @@ public:
         const PasswordData *entry = entries.Get(index);
         if (!entry)
             return std::nullopt;
-        return std::make_optional<PasswordData>(entry->GetDescription(), entry->GetUserName(), entry->GetPassword(),
-                                                entry->GetModificationText(), entry->GetExpiryDay(),
-                                                entry->IsReported(), entry->GetWarningPeriod(), entry->GetInfoLines(),
-                                                index);
+        return entry->OwnCopy(index);
     }
 
     void SelectEntry(int index) override

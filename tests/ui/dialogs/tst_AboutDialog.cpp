@@ -36,6 +36,7 @@ private Q_SLOTS:
     void closing();
     void contactLinesOpenTheHomePageAndAMail();
     void longAboutTextWidensTheDialog();
+    void namesTheDatafileOnlyWhenOneIsOpen();
 };
 
 void TestAboutDialog::versionTextIsVersionThenBuildDateThenAnEmptyLine()
@@ -127,6 +128,23 @@ void TestAboutDialog::longAboutTextWidensTheDialog()
     QVERIFY(about->width() >= about->sizeHint().width());
     const int rightEdge = about->mapTo(&longDialog, QPoint(about->width(), 0)).x();
     QVERIFY2(longDialog.width() - rightEdge >= 30, qPrintable(QString::number(longDialog.width() - rightEdge)));
+}
+
+void TestAboutDialog::namesTheDatafileOnlyWhenOneIsOpen()
+{
+    OpenedUrls opened;
+    TAboutDialog dialog(AboutInfo::VersionText(), nullptr, AboutInfo::kProductName, opened.Opener());
+    QLabel *datafile = Label(dialog, "DatafileLabel");
+    QVERIFY(!datafile->isVisibleTo(&dialog));
+
+    // A file name is only ever text, whatever it looks like.
+    const QString path = QStringLiteral("/home/ann/<b>odd</b> & co.skx");
+    dialog.ShowDatafile(path, KeyMaterial::Protection::Strong);
+
+    QVERIFY(datafile->isVisibleTo(&dialog));
+    QCOMPARE(datafile->text(), QStringLiteral("Datafile: ") + path + QStringLiteral("\nEncryption: strong"));
+    QCOMPARE(datafile->textFormat(), Qt::PlainText);
+    QCOMPARE(Label(dialog, "AboutLabel")->text().split(QLatin1Char('\n')).first(), QStringLiteral("Version: 2.6.3"));
 }
 
 QTEST_MAIN(TestAboutDialog)

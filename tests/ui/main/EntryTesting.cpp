@@ -51,7 +51,7 @@ QStringList Descriptions(const PasswordDataHolder &holder)
 {
     QStringList descriptions;
     for (int i = 0; i < holder.GetCount(); ++i)
-        descriptions.append(Windows1252::Decode(holder.Get(i)->GetDescription()));
+        descriptions.append(holder.Get(i)->Description());
     return descriptions;
 }
 

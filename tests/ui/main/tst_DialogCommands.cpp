@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -120,6 +121,22 @@ private Q_SLOTS:
         fixture.Window().FilePrintMenuClick();
         QCOMPARE(MessageBoxes::Testing::Shown().last().caption, QStringLiteral("Print to file"));
         QVERIFY(Bytes(pdf).startsWith("%PDF-"));
+    }
+
+    void aboutNamesTheOpenDatafileAndItsProtection()
+    {
+        MainWindowFixture fixture;
+        const QString path = fixture.CopyFixture(QStringLiteral("basic.dat"));
+        QVERIFY(fixture.StartWith(path, QStringLiteral("kestrel-42")));
+        QString shown;
+        fixture.Dialogs().Then([&shown](QDialog *dialog) {
+            shown = dialog->findChild<QLabel *>(QStringLiteral("DatafileLabel"))->text();
+            dialog->findChild<QPushButton *>(QStringLiteral("OkButton"))->click();
+        });
+
+        fixture.Window().findChild<QAction *>(QStringLiteral("HelpAboutSekrovaMenu"))->trigger();
+
+        QCOMPARE(shown, QStringLiteral("Datafile: ") + path + QStringLiteral("\nEncryption: legacy"));
     }
 
     void generatePasswordShowsEightCharacters()

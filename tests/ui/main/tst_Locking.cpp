@@ -1,21 +1,39 @@
 #include "EntryTesting.h"
 #include "MainWindowFixture.h"
 
+#include "platform/FileDialogs.h"
 #include "platform/MessageBoxes.h"
 #include "settings/SettingsTable.h"
 #include "ui/main/ClearingClipboard.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QListView>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
 const QString kPassword = QStringLiteral("kestrel-42");
 // Nothing in basic.dat has expired yet, so showing the window opens no dialog.
 const QDateTime kStart(QDate(2000, 1, 1), QTime(12, 0));
+
+// Runs `action` once the window works under the busy cursor. The check posts itself again
+// until then, so it is queued before the end of that work and runs while the work runs.
+void WhileBusy(QObject *context, const std::function<void()> &action)
+{
+    QMetaObject::invokeMethod(
+        context,
+        [context, action] {
+            if (QApplication::overrideCursor())
+                action();
+            else
+                WhileBusy(context, action);
+        },
+        Qt::QueuedConnection);
+}
 
 }
 
@@ -301,6 +319,69 @@ private Q_SLOTS:
 
         QCOMPARE(header, QStringLiteral("Enter password to re-open application."));
         QVERIFY(!fixture->Window().IsMinimized());
+    }
+
+    // A lock that comes while a key is derived waits until the command is over, then locks
+    // the window with the datafile the command left open; the re-lock's own unlock drops it.
+    void lockDuringKeyWorkWaitsForTheCommand_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("passwordAfter"); // empty: the request is dropped
+        QTest::newRow("open, desktop locks") << "open" << "desktop" << QStringLiteral("St\u00e4rke 2026");
+        QTest::newRow("open, idle") << "open" << "idle" << QStringLiteral("St\u00e4rke 2026");
+        QTest::newRow("new datafile") << "new" << "desktop" << "fresh-pw";
+        QTest::newRow("change of password") << "password" << "idle" << "changed-pw";
+        QTest::newRow("re-lock") << "relock" << "desktop" << QString();
+    }
+    void lockDuringKeyWorkWaitsForTheCommand()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, how);
+        QFETCH(QString, passwordAfter);
+        const auto fixture = Started();
+        QVERIFY(fixture);
+        TMain &window = fixture->Window();
+        fixture->Settings().WriteSetting(SettingName::LockAfterIdleMinutesEntry, QStringLiteral("1"));
+        bool asked = false;
+        WhileBusy(&window, [&] {
+            asked = true;
+            if (how == QLatin1String("desktop")) {
+                Q_EMIT fixture->SessionLock().Locked();
+            } else {
+                fixture->Time().now = kStart.addSecs(3600);
+                window.LockIfIdle();
+            }
+        });
+
+        if (command == QLatin1String("open")) {
+            fixture->Dialogs().EnterPasswords({passwordAfter});
+            window.OpenDataFile(fixture->CopyFixture(QStringLiteral("strong.skx")));
+        } else if (command == QLatin1String("new")) {
+            FileDialogs::Testing::QueueAnswer(fixture->PathOf(QStringLiteral("fresh.skx")));
+            fixture->Dialogs().EnterPasswords({passwordAfter, passwordAfter});
+            window.FileNewDatabaseMenuClick();
+        } else if (command == QLatin1String("password")) {
+            fixture->Dialogs().EnterPasswords({kPassword, passwordAfter, passwordAfter});
+            MessageBoxes::Testing::QueueAnswer(MessageBoxes::Answer::Ok);
+            window.ChangePasswordMenuClick();
+        } else {
+            window.Lock();
+            fixture->Dialogs().EnterPasswords({kPassword});
+            window.TrayIconRestore();
+        }
+
+        QVERIFY(asked);
+        QVERIFY(fixture->Dialogs().IsDone());
+        QVERIFY(!window.IsMinimized()); // not halfway through the command
+        QCoreApplication::processEvents();
+        QCOMPARE(window.IsMinimized(), !passwordAfter.isEmpty());
+        if (passwordAfter.isEmpty())
+            return;
+        // Coming back takes the password of the datafile the command opened or changed.
+        fixture->Dialogs().EnterPasswords({passwordAfter});
+        window.TrayIconRestore();
+        QVERIFY(!window.IsMinimized());
     }
 };
 

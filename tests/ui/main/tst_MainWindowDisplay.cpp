@@ -97,7 +97,7 @@ private Q_SLOTS:
         auto *list = fixture.Window().findChild<QListView *>(QStringLiteral("DescriptionListBox"));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(1, 0)).center());
 
-        QCOMPARE(fixture.Panel("DatafilePanel")->text(), QStringLiteral("basic.dat \u2014 legacy"));
+        QCOMPARE(fixture.Panel("DatafilePanel")->text(), QStringLiteral("basic.dat"));
         QCOMPARE(fixture.Panel("ModifiedPanel")->text(), QStringLiteral("Modified: 02.06.2003, 18:05:12"));
         QCOMPARE(fixture.Window().findChild<QLineEdit *>(QStringLiteral("PasswordNonEdit"))->text(),
                  QStringLiteral("pa55-w0rd"));
