@@ -59,8 +59,9 @@ public:
     QByteArray GetVersionText() const { return m_versionText; }
 
     // The whole list in the current layout; nullopt, with the reason in `error`, when an
-    // entry could not be read back.
-    std::optional<QByteArray> PlainText(const QByteArray &marker, QString *error = nullptr) const;
+    // entry could not be read back. `roomBefore` as for DatafileText::Serialize.
+    std::optional<QByteArray> PlainText(const QByteArray &marker, QString *error = nullptr,
+                                        qsizetype roomBefore = 0) const;
     // Writes the whole list in the current layout, encrypted with the holder's password.
     // Returns false, with the reason in `error`, and leaves the file as it was on failure.
     bool Save(const QString &path, const QByteArray &marker, QString *error = nullptr) const;
