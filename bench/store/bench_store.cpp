@@ -1,5 +1,6 @@
 // Open, save and sort of large datafiles, each beside the floor it cannot beat: the bare
-// read and XOR of the same bytes, or the bare write and fsync of them.
+// read and XOR of the same bytes, or the bare write and fsync of them (SaveFloorAtomic adds
+// what every safe save needs: a new file, its rename into place and the folder's flush).
 #include "BenchData.h"
 
 #include "store/Cryptography.h"
@@ -13,6 +14,7 @@
 
 #include <memory>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -90,6 +92,31 @@ void SaveFloor(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * size);
 }
 
+// What an atomic save cannot do without: create a new file beside the datafile, write the
+// same number of bytes, flush it, rename it over the datafile and flush the folder.
+void SaveFloorAtomic(benchmark::State &state)
+{
+    const qint64 size = QFile(DatafileOf(int(state.range(0)))).size();
+    const QByteArray bytes(size, 'x');
+    const QByteArray path = QFile::encodeName(Folder().filePath(QStringLiteral("floor-atomic.bin")));
+    const QByteArray temporary = path + ".tmp";
+    const QByteArray folder = QFile::encodeName(Folder().path());
+    for (auto _ : state) {
+        const int file = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        const bool written = file >= 0 && ::write(file, bytes.constData(), size_t(size)) == size
+                             && ::fsync(file) == 0;
+        if (file >= 0)
+            ::close(file);
+        const int directory = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (!written || ::rename(temporary.constData(), path.constData()) != 0 || directory < 0
+            || ::fsync(directory) != 0)
+            state.SkipWithError("cannot write");
+        if (directory >= 0)
+            ::close(directory);
+    }
+    state.SetBytesProcessed(state.iterations() * size);
+}
+
 void Sort(benchmark::State &state)
 {
     const int count = int(state.range(0));
@@ -112,6 +139,7 @@ BENCHMARK(Open)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecon
 BENCHMARK(OpenFloor)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Save)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(SaveFloor)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(SaveFloorAtomic)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Sort)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -1,7 +1,7 @@
 // A whole session over a 100,000-entry datafile, strong beside legacy, with the key already
 // held (the derivation alone is bench_strong's DeriveKey): opening (read, decrypt, parse) and
-// saving (serialize, encrypt, write, flush, rename). Compare the saves with bench_store's
-// SaveFloor/100000.
+// saving (check the file is unchanged, serialize, encrypt, write, flush, rename). Compare the
+// saves with bench_store's SaveFloor/100000 and SaveFloorAtomic/100000.
 #include "BenchData.h"
 
 #include "store/DatafileSession.h"

@@ -361,17 +361,22 @@ ParsedDatafile Parse(QByteArray plain, const QByteArray &marker)
     return result;
 }
 
-QByteArray Serialize(const QByteArray &marker, const Entries &entries)
+QByteArray Serialize(const QByteArray &marker, const Entries &entries, qsizetype roomBefore)
 {
     constexpr QByteArrayView kLineEnd = "\r\n";
     const QByteArray versionLine = kVersionPrefix + QByteArray::number(double(kCurrentVersion), 'f', 1);
-    qsizetype size = marker.size() + versionLine.size() + 2 * kLineEnd.size();
+    // One pass over the texts into room for at least all of them; shrinking keeps the buffer.
+    qsizetype bound = marker.size() + versionLine.size() + 2 * kLineEnd.size();
     for (const auto &entry : entries)
-        entry.ForEachLine([&](QByteArrayView line) { size += line.size() + kLineEnd.size(); });
+        bound += entry.LinesSizeBound();
 
-    QByteArray text(size, Qt::Uninitialized);
+    QByteArray text(roomBefore + bound, Qt::Uninitialized);
+    text.remove(0, roomBefore); // an unshared array only moves its start
     char *out = text.data();
+    const char *const end = out + bound;
     const auto append = [&](QByteArrayView line) {
+        if (Q_UNLIKELY(line.size() > end - out - kLineEnd.size()))
+            qFatal("a datafile line overran the room reckoned for it");
         if (!line.isEmpty())
             std::memcpy(out, line.data(), size_t(line.size()));
         std::memcpy(out + line.size(), kLineEnd.data(), size_t(kLineEnd.size()));
@@ -381,7 +386,7 @@ QByteArray Serialize(const QByteArray &marker, const Entries &entries)
     append(versionLine);
     for (const auto &entry : entries)
         entry.ForEachLine(append);
-    Q_ASSERT(out == text.constData() + text.size());
+    text.resize(out - text.constData());
     return text;
 }
 

@@ -39,7 +39,9 @@ inline constexpr float kCurrentVersion = 2.5f;
 // a text cut off inside the marker line included.
 ParsedDatafile Parse(QByteArray plain, const QByteArray &marker);
 
-// The current layout: every line ended by CR LF.
-QByteArray Serialize(const QByteArray &marker, const std::vector<PasswordData> &entries);
+// The current layout: every line ended by CR LF. With `roomBefore`, the array keeps that many
+// bytes free before the text, so that prepending a header to it copies nothing.
+QByteArray Serialize(const QByteArray &marker, const std::vector<PasswordData> &entries,
+                     qsizetype roomBefore = 0);
 
 }

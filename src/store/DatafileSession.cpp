@@ -119,6 +119,11 @@ QByteArray DatafileSession::Encode(QByteArray plain, const KeyMaterial &key)
     return FileManager(DatafileMarker()).Encrypt(std::move(plain), key.LegacyPassword());
 }
 
+qsizetype DatafileSession::RoomToEncode(const KeyMaterial &key)
+{
+    return key.Strong() ? 0 : DatafileMarker().size(); // the legacy header
+}
+
 QByteArray DatafileSession::Decode(QByteArray stored, const KeyMaterial &key)
 {
     if (const StrongKey *strong = key.Strong())
@@ -268,7 +273,7 @@ DatafileSession::OpenResult DatafileSession::OpenTelling(const QString &path, co
 
     std::unique_ptr<DatafileSession> session(
         new DatafileSession(path, *key, std::make_unique<PasswordDataHolder>(std::move(*parsed))));
-    session->m_identity = FileIdentity::Of(*stored);
+    session->m_identity = FileIdentity(*stored);
     session->m_heldLock = std::move(lock);
     if (access != Access::ReadOnly && !session->ConvertOlderLayout(notifier, &result))
         return result;
@@ -302,7 +307,7 @@ DatafileSession::OpenResult DatafileSession::Create(const QString &path, const K
     if (!SafeFile::WriteAtomically(path, stored, &result.error))
         return result;
     result.session.reset(new DatafileSession(path, key, std::move(entries)));
-    result.session->m_identity = FileIdentity::Of(stored);
+    result.session->m_identity = FileIdentity(stored);
     result.status = Status::Opened;
     return result;
 }
@@ -321,15 +326,15 @@ DatafileSession::WriteResult DatafileSession::Write(const QString &target, const
     std::optional<FileLock> lock;
     if (!LockForWrite(&lock, &result.error))
         return result;
-    const std::optional<QByteArray> current = SafeFile::ReadAll(m_path, &result.error);
-    if (!current)
+    const std::optional<bool> unchanged = m_identity.HeldBy(m_path, &result.error);
+    if (!unchanged)
         return result;
-    if (FileIdentity::Of(*current) != m_identity) {
+    if (!*unchanged) {
         result.status = WriteStatus::ChangedOutside;
         result.error = QStringLiteral("The datafile was changed by another program since it was read.");
         return result;
     }
-    std::optional<QByteArray> plain = m_entries->PlainText(DatafileMarker(), &result.error);
+    std::optional<QByteArray> plain = m_entries->PlainText(DatafileMarker(), &result.error, RoomToEncode(key));
     if (!plain)
         return result;
     QByteArray stored;
@@ -347,7 +352,7 @@ DatafileSession::WriteResult DatafileSession::Write(const QString &target, const
         QString ignored;
         m_heldLock = FileLock::Acquire(target, &ignored);
     }
-    m_identity = FileIdentity::Of(stored);
+    m_identity = FileIdentity(std::move(stored));
     result.status = WriteStatus::Written;
     return result;
 }
@@ -399,19 +404,19 @@ Status DatafileSession::Reload(StoreNotifier *notifier, QString *error)
     if (!KeepRepairedOriginal(m_path, *stored, *parsed, Access::ReadWrite, notifier, error))
         return Status::Unavailable;
     m_entries = std::make_unique<PasswordDataHolder>(std::move(*parsed));
-    m_identity = FileIdentity::Of(*stored);
+    m_identity = FileIdentity(*stored);
     return Status::Opened;
 }
 
 bool DatafileSession::ChangedOnDisk() const
 {
-    const std::optional<QByteArray> current = SafeFile::ReadAll(m_path);
-    return current && FileIdentity::Of(*current) != m_identity;
+    const std::optional<bool> unchanged = m_identity.HeldBy(m_path);
+    return unchanged && !*unchanged;
 }
 
 bool DatafileSession::LoadsInFull(const QByteArray &stored) const
 {
-    if (FileIdentity::Of(stored) == m_identity)
+    if (m_identity.Holds(stored))
         return true; // exactly what this session read or wrote
     // Anything else must be a whole text as this program writes it: a file cut short at the
     // end of an entry still parses.

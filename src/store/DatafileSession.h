@@ -114,6 +114,8 @@ private:
     // header of a legacy file). A new protection adds its kind to KeyMaterial and its branch
     // in these. Decode throws FileError when the key does not open the bytes.
     static QByteArray Encode(QByteArray plain, const KeyMaterial &key);
+    // The room to leave before plain text for Encode, which then copies none of it.
+    static qsizetype RoomToEncode(const KeyMaterial &key);
     static QByteArray Decode(QByteArray stored, const KeyMaterial &key);
 
     static bool PasswordOpens(const QByteArray &stored, const KeyMaterial &key);

@@ -1,14 +1,21 @@
 #include "store/FileIdentity.h"
 
-#include <QCryptographicHash>
+#include "store/SafeFile.h"
+
 #include <QFile>
 
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
-FileIdentity FileIdentity::Of(QByteArrayView bytes)
+FileIdentity::FileIdentity(QByteArray stored)
+    : m_stored(std::move(stored))
 {
-    return {bytes.size(), QCryptographicHash::hash(bytes, QCryptographicHash::Sha256)};
+}
+
+std::optional<bool> FileIdentity::HeldBy(const QString &path, QString *error) const
+{
+    return SafeFile::Holds(path, m_stored, error);
 }
 
 bool IsSameFile(const QString &a, const QString &b)

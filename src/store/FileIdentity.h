@@ -4,16 +4,25 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <optional>
+
 // What the datafile held when this program last read or wrote it. A save compares it with
-// what the file holds now: any other program's change, whatever file it went to, shows.
-struct FileIdentity
+// what the file holds now, byte for byte: any other program's change shows, whatever it
+// did to the file's name, size or times. The bytes are the stored, encrypted ones, shared
+// with the caller's copy rather than copied.
+class FileIdentity
 {
-    qint64 size = -1;
-    QByteArray hash; // of the stored bytes
+public:
+    FileIdentity() = default;
+    explicit FileIdentity(QByteArray stored);
 
-    static FileIdentity Of(QByteArrayView bytes);
+    bool Holds(QByteArrayView stored) const { return stored == QByteArrayView(m_stored); }
+    // Whether the file at `path` holds exactly these bytes; nullopt, with the reason in
+    // `error`, when it cannot be read.
+    std::optional<bool> HeldBy(const QString &path, QString *error = nullptr) const;
 
-    bool operator==(const FileIdentity &other) const = default;
+private:
+    QByteArray m_stored;
 };
 
 // Whether two paths name one file (the same device and inode): through a symbolic link, a

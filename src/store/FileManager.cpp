@@ -34,7 +34,7 @@ QByteArray FileManager::EncryptInPlace(QByteArray &text, const QByteArray &passw
 QByteArray FileManager::Encrypt(QByteArray plain, const QByteArray &password) const
 {
     const QByteArray header = EncryptInPlace(plain, password);
-    return header + plain;
+    return plain.prepend(header);
 }
 
 bool FileManager::HeaderMatches(QByteArrayView header, const Cryptography &cryptography) const

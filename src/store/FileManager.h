@@ -14,7 +14,8 @@ public:
     // The header text is at most 1024 bytes long (the datafile marker has 38).
     explicit FileManager(QByteArray headerText);
 
-    // Encrypts in place when handed the only copy of `plain`.
+    // Encrypts in place when handed the only copy of `plain`, and puts the header into free
+    // room before the text where it has some.
     QByteArray Encrypt(QByteArray plain, const QByteArray &password) const;
     // False when the header block does not decrypt to the header text; a file shorter than
     // the header is judged by the bytes it has. Decrypts in place when handed the only copy

@@ -35,6 +35,13 @@ public:
 
     // The line without its end; HasLine(index) must have been true.
     QByteArrayView Line(qsizetype index) const;
+    // At least the bytes from the start of line `first` to the end of line `last`, line ends
+    // between them included, from the index alone: the text is not read.
+    qsizetype SpanBound(qsizetype first, qsizetype last) const
+    {
+        Q_ASSERT(first >= 0 && first <= last && last < m_count);
+        return qsizetype(m_ends[last]) - (first > 0 ? qsizetype(m_ends[first - 1]) + 1 : 0);
+    }
 
 private:
     bool ScannedAll() const { return m_scanned == m_text.size(); }

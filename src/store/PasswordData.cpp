@@ -3,6 +3,7 @@
 #include "store/ModificationStamp.h"
 #include "store/Windows1252.h"
 
+#include <charconv>
 #include <cstring>
 #include <initializer_list>
 #include <utility>
@@ -86,6 +87,26 @@ bool PasswordData::FitsOnItsLines() const
     const qsizetype textStart = TextCount() * qsizetype(sizeof(End));
     const QByteArrayView texts = QByteArrayView(m_block).sliced(textStart);
     return !texts.contains('\r') && !texts.contains('\n') && !texts.contains('\0');
+}
+
+qsizetype PasswordData::LinesSizeBound() const
+{
+    constexpr qsizetype kLineEnd = 2;
+    const auto numberSize = [](qint64 value) {
+        char digits[24];
+        return qsizetype(std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
+    };
+    const qsizetype numbers = numberSize(m_expiryDay) + (m_reported ? 4 : 5) + numberSize(m_warningPeriod)
+                              + numberSize(m_infoLineCount) + kNumberLineCount * kLineEnd;
+    if (!m_datafileLines)
+        return numbers + m_block.size() - TextCount() * qsizetype(sizeof(End)) + TextCount() * kLineEnd;
+    // Each of `count` lines ends in at least one byte: their texts are at most their span
+    // less count - 1 bytes.
+    const auto lines = [&](qsizetype first, qsizetype count) {
+        return count == 0 ? 0 : m_datafileLines->SpanBound(first, first + count - 1) + count + 1;
+    };
+    return numbers + lines(m_firstLine, kFirstInfoLine)
+           + lines(m_firstLine + kFirstInfoLine + kNumberLineCount, m_infoLineCount);
 }
 
 QList<QByteArray> PasswordData::ToLines() const

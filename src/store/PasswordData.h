@@ -98,6 +98,9 @@ public:
     // The same lines, each handed to `sink` as a QByteArrayView that lives for the call.
     template <typename Sink>
     void ForEachLine(Sink &&sink) const;
+    // At least the size of those lines, each with a CR LF, without reading the texts of an
+    // entry read from a datafile: a large list is then written in one pass over its texts.
+    qsizetype LinesSizeBound() const;
 
     using End = qsizetype; // where a text ends in the block
 

@@ -51,7 +51,8 @@ QString PasswordDataHolder::GetNewFileName() const
     return m_converted ? m_newFileName : kStillTheSame;
 }
 
-std::optional<QByteArray> PasswordDataHolder::PlainText(const QByteArray &marker, QString *error) const
+std::optional<QByteArray> PasswordDataHolder::PlainText(const QByteArray &marker, QString *error,
+                                                        qsizetype roomBefore) const
 {
     const auto fits = [](const PasswordData &entry) { return entry.FitsOnItsLines(); };
     if (!std::all_of(m_entries.begin(), m_entries.end(), fits)) {
@@ -60,7 +61,7 @@ std::optional<QByteArray> PasswordDataHolder::PlainText(const QByteArray &marker
                 "An entry holds a line break or a zero byte in a field that must be a single line.");
         return std::nullopt;
     }
-    return DatafileText::Serialize(marker, m_entries);
+    return DatafileText::Serialize(marker, m_entries, roomBefore);
 }
 
 PasswordData *PasswordDataHolder::Get(int index)

@@ -45,8 +45,9 @@ public:
     QByteArray GetVersionText() const { return m_versionText; }
 
     // The whole list in the current layout; nullopt, with the reason in `error`, when an
-    // entry could not be read back.
-    std::optional<QByteArray> PlainText(const QByteArray &marker, QString *error = nullptr) const;
+    // entry could not be read back. `roomBefore` as for DatafileText::Serialize.
+    std::optional<QByteArray> PlainText(const QByteArray &marker, QString *error = nullptr,
+                                        qsizetype roomBefore = 0) const;
 
     // For an older layout: chooses the new file name and tells the user of the conversion.
     void PrepareConversion(const QString &path, StoreNotifier *notifier);

@@ -86,6 +86,21 @@ std::optional<QByteArray> Read(const QString &path, qint64 length, QString *erro
     return content;
 }
 
+// Whether the rest of `file` is `content`; false also when a read fails, which the file tells.
+bool RestIs(QFile &file, QByteArrayView content)
+{
+    constexpr qsizetype kPieceSize = 256 * 1024;
+    QByteArray piece(kPieceSize, Qt::Uninitialized);
+    while (!content.isEmpty()) {
+        const qint64 read = file.read(piece.data(), qMin(kPieceSize, content.size()));
+        if (read <= 0 || QByteArrayView(piece.constData(), read) != content.first(read))
+            return false; // cut short or changed while it was read
+        content = content.sliced(read);
+    }
+    char more = 0;
+    return file.read(&more, 1) == 0; // grown while it was read
+}
+
 // A write that stops part-way (a disk that fills up) returns short without a reason; the
 // next attempt fails at once and says why.
 bool WriteAll(QFile &file, QByteArrayView piece, QString *error)
@@ -172,6 +187,21 @@ std::optional<QByteArray> ReadHead(const QString &path, qsizetype length, QStrin
 std::optional<QByteArray> ReadAll(const QString &path, QString *error)
 {
     return Read(path, -1, error);
+}
+
+std::optional<bool> Holds(const QString &path, QByteArrayView content, QString *error)
+{
+    QFile file;
+    if (!OpenRegularFile(file, path, error))
+        return std::nullopt;
+    if (file.size() != content.size())
+        return false;
+    const bool same = RestIs(file, content);
+    if (file.error() != QFileDevice::NoError) {
+        SetError(error, file.errorString());
+        return std::nullopt;
+    }
+    return same;
 }
 
 bool WriteAtomically(const QString &linkOrPath, QByteArrayView content, QString *error)

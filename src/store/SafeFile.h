@@ -21,6 +21,9 @@ inline const QString kTooLarge = QStringLiteral("The file is larger than 1 GiB, 
 std::optional<QByteArray> ReadAll(const QString &path, QString *error = nullptr);
 // Reads at most `length` bytes from the start of the file.
 std::optional<QByteArray> ReadHead(const QString &path, qsizetype length, QString *error = nullptr);
+// Whether the file holds exactly `content`, refusing what ReadAll refuses. It is read piece
+// by piece, so no second copy of a large file is made; a different size answers at once.
+std::optional<bool> Holds(const QString &path, QByteArrayView content, QString *error = nullptr);
 
 // Writes a temporary file of its own beside `path` (a unique name, created exclusively,
 // owner read/write only), flushes it to disk and renames it over `path`. The replaced file's

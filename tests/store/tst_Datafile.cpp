@@ -269,6 +269,10 @@ void TestDatafile::reads()
     QCOMPARE(Summaries(session->Entries()), entries);
     QCOMPARE(session->Entries().GetLayout(), layout);
     QCOMPARE(ReadBytes(path), original);
+    // Written back, whatever its line ends and number forms, it reads as the same entries.
+    const std::optional<QByteArray> written = holder.PlainText(DatafileMarker());
+    QVERIFY(written);
+    QCOMPARE(Summaries(PasswordDataHolder(DatafileText::Parse(*written, DatafileMarker()))), entries);
 }
 
 void TestDatafile::conversion_data()

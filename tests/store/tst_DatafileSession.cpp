@@ -12,10 +12,14 @@
 #include "store/SafeFile.h"
 #include "store/StoreNotifier.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cstdio>
 
 using namespace StoreTest;
 
@@ -129,6 +133,64 @@ private Q_SLOTS:
         window->Entries().Add(MakeEntry("mine"));
         QVERIFY(window->Save().Ok());
         QCOMPARE(Descriptions(path), (QByteArrayList{"first", "theirs", "mine"}));
+    }
+
+    // Only what the file holds counts: its times may change without its bytes, and its bytes
+    // without its size or times.
+    void saveChecksTheBytesOnDisk_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("rewritten in place, same size, times put back") << "in place" << true;
+        QTest::newRow("replaced by a rename") << "rename" << true;
+        QTest::newRow("cut short and written again") << "truncate" << true;
+        QTest::newRow("its times changed only") << "touch" << false;
+    }
+    void saveChecksTheBytesOnDisk()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, refused);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("data.skx"));
+        WriteBytes(path, EncryptDatafile(Header() + Entry("first"), kPassword));
+        const auto session = OpenSession(path);
+        session->Entries().Add(MakeEntry("mine"));
+        QVERIFY(session->Save().Ok());
+        const QByteArray ours = ReadBytes(path);
+        const QByteArray theirs = EncryptDatafile(DecryptDatafile(ours, kPassword).replace("first", "fifth"), kPassword);
+        QCOMPARE(theirs.size(), ours.size());
+
+        QFile file(path);
+        const QDateTime modified = QFileInfo(path).lastModified();
+        if (change == QLatin1String("in place")) {
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QCOMPARE(file.write(theirs), theirs.size());
+            QVERIFY(file.setFileTime(modified, QFileDevice::FileModificationTime));
+        } else if (change == QLatin1String("rename")) {
+            const QString other = dir.filePath(QStringLiteral("other.skx"));
+            WriteBytes(other, theirs);
+            QCOMPARE(std::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()), 0);
+        } else if (change == QLatin1String("truncate")) {
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QCOMPARE(file.write(theirs), theirs.size());
+        } else {
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(modified.addSecs(60), QFileDevice::FileModificationTime));
+        }
+        file.close();
+        const QByteArray before = ReadBytes(path);
+
+        session->Entries().Add(MakeEntry("later"));
+        const DatafileSession::WriteResult result = session->Save();
+
+        QCOMPARE(session->ChangedOnDisk(), refused);
+        if (refused) {
+            QCOMPARE(result.status, DatafileSession::WriteResult::Status::ChangedOutside);
+            QCOMPARE(ReadBytes(path), before);
+        } else {
+            QVERIFY2(result.Ok(), qPrintable(result.error));
+            QCOMPARE(Descriptions(path), (QByteArrayList{"first", "mine", "later"}));
+        }
     }
 
     void exclusiveAccessMakesOtherWritersWait()
