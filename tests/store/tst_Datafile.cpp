@@ -270,7 +270,7 @@ void TestDatafile::reads()
     QCOMPARE(session->Entries().GetLayout(), layout);
     QCOMPARE(ReadBytes(path), original);
     // Written back, whatever its line ends and number forms, it reads as the same entries.
-    const std::optional<QByteArray> written = holder.PlainText(DatafileMarker());
+    const std::optional<QByteArray> written = session->Entries().PlainText(DatafileMarker());
     QVERIFY(written);
     QCOMPARE(Summaries(PasswordDataHolder(DatafileText::Parse(*written, DatafileMarker()))), entries);
 }
