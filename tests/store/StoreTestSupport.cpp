@@ -69,16 +69,7 @@ std::optional<FileError::Kind> Refusal(const QByteArray &file, const QByteArray 
 DatafileSession::OpenResult::Status StatusFor(FileError::Kind refusal)
 {
     using Status = DatafileSession::OpenResult::Status;
-    switch (refusal) {
-    case FileError::Kind::WrongPassword:
-        return Status::WrongPassword;
-    case FileError::Kind::Malformed:
-    case FileError::Kind::UnsupportedVersion:
-        return Status::Malformed;
-    case FileError::Kind::Io:
-        break;
-    }
-    return Status::Unavailable;
+    return refusal == FileError::Kind::WrongPassword ? Status::WrongPassword : Status::Malformed;
 }
 
 QByteArray Header(const QByteArray &version)

@@ -33,7 +33,7 @@ DatafileSession::OpenResult OpenDatafile(const QString &path, const QByteArray &
                                          StoreNotifier *notifier = nullptr);
 
 // Why the datafile bytes do not load with `password`, found without a session: nullopt
-// when they load. And what a session's open says for that refusal.
+// when they load. And what a session's open says for that refusal (never an Io one).
 std::optional<FileError::Kind> Refusal(const QByteArray &file, const QByteArray &password);
 DatafileSession::OpenResult::Status StatusFor(FileError::Kind refusal);
 
