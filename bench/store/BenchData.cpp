@@ -1,6 +1,6 @@
 #include "BenchData.h"
 
-#include "store/DatafileMarker.h"
+#include "store/DatafileSession.h"
 #include "store/PasswordDataHolder.h"
 
 #include <QFileInfo>
@@ -20,9 +20,17 @@ QByteArray ShuffledDescription(int index)
     return text + ' ' + QByteArray::number(index);
 }
 
+KeyMaterial LegacyKey()
+{
+    return KeyMaterial::ForLegacyPassword(kPassword);
+}
+
 qint64 WriteDatafile(const QString &path, int count)
 {
-    PasswordDataHolder holder(path, kPassword, DatafileMarker(), true);
+    const DatafileSession::OpenResult created = DatafileSession::Create(path, LegacyKey());
+    if (!created.session)
+        qFatal("cannot create the benchmark datafile: %s", qPrintable(created.error));
+    PasswordDataHolder &holder = created.session->Entries();
     for (int i = 0; i < count; ++i) {
         const QByteArray number = QByteArray::number(i).rightJustified(6, '0');
         holder.Add(PasswordData(
@@ -30,7 +38,7 @@ qint64 WriteDatafile(const QString &path, int count)
             "Modified: 01.08.2003, 10:00:00", i % 5 == 0 ? 38000 + i % 365 : -1, false, 3,
             QByteArrayList{"https://site" + number + ".example.com/", "Note " + number}));
     }
-    if (!holder.Save(path, DatafileMarker()))
+    if (!created.session->Save().Ok())
         qFatal("cannot write the benchmark datafile");
     return QFileInfo(path).size();
 }

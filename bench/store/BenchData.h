@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/KeyMaterial.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -8,6 +10,9 @@
 namespace BenchData {
 
 inline const QByteArray kPassword = QByteArrayLiteral("benchmark password");
+
+// The legacy key of kPassword, which the datafiles below are written with.
+KeyMaterial LegacyKey();
 
 // Writes an encrypted datafile of `count` entries to `path`; returns its size.
 qint64 WriteDatafile(const QString &path, int count);

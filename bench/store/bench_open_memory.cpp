@@ -2,7 +2,7 @@
 // Writing the file happens in a child process so that it leaves no trace in this one.
 #include "BenchData.h"
 
-#include "store/DatafileMarker.h"
+#include "store/DatafileSession.h"
 #include "store/PasswordDataHolder.h"
 
 #include <QFileInfo>
@@ -42,10 +42,15 @@ int main(int argc, char **argv)
     const double megabytes = double(QFileInfo(path).size()) / 1e6;
 
     const long before = PeakKilobytes();
-    const PasswordDataHolder holder(path, BenchData::kPassword, DatafileMarker(), false);
+    const auto session =
+        DatafileSession::Open(path, BenchData::LegacyKey(), DatafileSession::Access::ReadOnly).session;
     const long after = PeakKilobytes();
+    if (!session) {
+        std::fprintf(stderr, "cannot open the datafile\n");
+        return 1;
+    }
     const double grown = double(after - before) * 1024 / 1e6;
     std::printf("datafile %.1f MB, %d entries; peak before %.1f MB, after %.1f MB; grown %.1f MB = %.2f x the file\n",
-                megabytes, holder.GetCount(), before * 1024 / 1e6, after * 1024 / 1e6, grown, grown / megabytes);
+                megabytes, session->Entries().GetCount(), before * 1024 / 1e6, after * 1024 / 1e6, grown, grown / megabytes);
     return 0;
 }

@@ -4,7 +4,7 @@
 #include "BenchData.h"
 
 #include "store/Cryptography.h"
-#include "store/DatafileMarker.h"
+#include "store/DatafileSession.h"
 #include "store/PasswordDataHolder.h"
 
 #include <QFile>
@@ -37,10 +37,10 @@ void Open(benchmark::State &state)
 {
     const QString path = DatafileOf(int(state.range(0)));
     for (auto _ : state) {
-        auto holder = std::make_unique<PasswordDataHolder>(path, BenchData::kPassword, DatafileMarker(), false);
-        benchmark::DoNotOptimize(holder->GetCount());
+        auto opened = DatafileSession::Open(path, BenchData::LegacyKey(), DatafileSession::Access::ReadOnly);
+        benchmark::DoNotOptimize(opened.session->Entries().GetCount());
         state.PauseTiming(); // dropping the list is not part of opening it
-        holder.reset();
+        opened.session.reset();
         state.ResumeTiming();
     }
     state.SetBytesProcessed(state.iterations() * QFile(path).size());
@@ -65,10 +65,14 @@ void OpenFloor(benchmark::State &state)
 void Save(benchmark::State &state)
 {
     const QString source = DatafileOf(int(state.range(0)));
-    const PasswordDataHolder holder(source, BenchData::kPassword, DatafileMarker(), false);
     const QString path = Folder().filePath(QStringLiteral("saved.skx"));
+    QFile::remove(path);
+    QFile::copy(source, path);
+    const auto opened = DatafileSession::Open(path, BenchData::LegacyKey(), DatafileSession::Access::ReadWrite);
+    if (!opened.session)
+        qFatal("cannot open the benchmark datafile");
     for (auto _ : state) {
-        if (!holder.Save(path, DatafileMarker()))
+        if (!opened.session->Save().Ok())
             state.SkipWithError("cannot save");
     }
     state.SetBytesProcessed(state.iterations() * QFile(source).size());

@@ -5,6 +5,7 @@
 
 #include "store/DatafileMarker.h"
 #include "store/FileManager.h"
+#include "store/SafeFile.h"
 #include "store/StrongContainer.h"
 #include "store/StrongKey.h"
 
@@ -12,6 +13,8 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <optional>
 
 namespace {
 
@@ -29,9 +32,9 @@ const QByteArray &PlainText()
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("bench.skx"));
         BenchData::WriteDatafile(path, kEntries);
+        const std::optional<QByteArray> stored = SafeFile::ReadAll(path);
         QByteArray plain;
-        if (FileManager(DatafileMarker()).DecryptFile(path, BenchData::kPassword, &plain)
-            != FileManager::DecryptResult::Ok)
+        if (!stored || !FileManager(DatafileMarker()).Decrypt(*stored, BenchData::kPassword, &plain))
             qFatal("cannot read the benchmark datafile");
         return plain;
     }();

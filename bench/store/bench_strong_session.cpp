@@ -35,7 +35,7 @@ const Datafile &DatafileOf(bool strong)
     static const Datafile legacy = [] {
         const QString path = Folder().filePath(QStringLiteral("legacy.skx"));
         BenchData::WriteDatafile(path, kEntries);
-        return Datafile{path, KeyMaterial::ForLegacyPassword(BenchData::kPassword)};
+        return Datafile{path, BenchData::LegacyKey()};
     }();
     static const Datafile strongFile = [] {
         const QString path = Folder().filePath(QStringLiteral("strong.skx"));

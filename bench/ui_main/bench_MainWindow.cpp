@@ -5,7 +5,8 @@
 
 #include "settings/RegistryManager.h"
 #include "settings/SettingsTable.h"
-#include "store/DatafileMarker.h"
+#include "store/DatafileSession.h"
+#include "store/KeyMaterial.h"
 #include "store/PasswordDataHolder.h"
 #include "supervision/Clock.h"
 #include "ui/main/TMain.h"
@@ -49,15 +50,17 @@ void Click(QDialog *dialog, const char *button)
 // Entries of the size people keep: a description, a user name, a password, two info lines.
 bool WriteBigDatafile(const QString &path)
 {
-    PasswordDataHolder holder(path, kPassword, DatafileMarker(), true);
+    const auto session = DatafileSession::Create(path, KeyMaterial::ForLegacyPassword(kPassword)).session;
+    if (!session)
+        return false;
     for (int i = 0; i < kEntries; ++i) {
         const QByteArray n = QByteArray::number(i);
-        holder.Add(PasswordData(
+        session->Entries().Add(PasswordData(
             "Account number " + n, "user." + n + "@example.com", "pw-" + n + "-xK3!qZ",
             "Modified: 01.02.2026, 10:00:00", PasswordData::kNoExpiryDate, false, 3,
             QList<QByteArray>{"Login: https://www.example.com/login/" + n, "Customer number 4711-" + n}));
     }
-    return holder.Save(path, DatafileMarker());
+    return session->Save().Ok();
 }
 
 // A started and shown main window over a datafile of kEntries entries, with settings and

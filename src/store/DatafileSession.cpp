@@ -39,6 +39,21 @@ Status StatusFor(FileError::Kind kind)
     return Status::Unavailable;
 }
 
+// Why a legacy datafile did not load: a wrong password, or a malformed text.
+void ReportLoadError(const FileError &error, const QString &path, StoreNotifier *notifier)
+{
+    if (!notifier || error.GetKind() == FileError::Kind::Io)
+        return;
+    if (error.GetKind() == FileError::Kind::WrongPassword)
+        notifier->Notify(QStringLiteral("Password Error!"), QStringLiteral("Specified password incorrect!\n\n"),
+                         StoreNotifier::Kind::Warning);
+    else
+        notifier->Notify(FileError::kErroneous,
+                         QStringLiteral("Data file, \"") + path
+                             + QStringLiteral("\"was incorrect, no data will be displayed!"),
+                         StoreNotifier::Kind::Warning);
+}
+
 // A strong datafile says what exactly it refused; a failed authentication cannot tell a
 // wrong password from a changed byte, and says so.
 void ReportStrongError(const StrongError &error, StoreNotifier *notifier)
@@ -174,7 +189,7 @@ Status DatafileSession::Read(const QString &path, const QByteArray &stored, cons
             *error = refusal.GetMessage();
         status = StatusFor(refusal.GetKind());
     } catch (const FileError &refusal) {
-        PasswordDataHolder::ReportLoadError(refusal, path, notifier);
+        ReportLoadError(refusal, path, notifier);
         status = StatusFor(refusal.GetKind());
     } catch (const std::exception &failure) { // out of memory for a huge file, say
         *error = QStringLiteral("The datafile could not be loaded: ") + QString::fromLocal8Bit(failure.what());

@@ -124,7 +124,7 @@ private:
     static OpenResult OpenTelling(const QString &path, const KeySource &keyFor, Access access,
                                   StoreNotifier *notifier);
     // Decrypts and parses `stored` with the key it gets from `keyFor`, which it keeps in
-    // `key`; the holder's messages go to `notifier`, anything else that went wrong to `error`.
+    // `key`; a refusal the user must know of goes to `notifier`, anything else to `error`.
     static OpenResult::Status Read(const QString &path, const QByteArray &stored, const KeySource &keyFor,
                                    StoreNotifier *notifier, std::optional<ParsedDatafile> *parsed,
                                    std::optional<KeyMaterial> *key, QString *error);

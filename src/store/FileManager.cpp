@@ -1,7 +1,6 @@
 #include "store/FileManager.h"
 
 #include "store/Cryptography.h"
-#include "store/SafeFile.h"
 
 #include <utility>
 
@@ -59,29 +58,6 @@ bool FileManager::Decrypt(QByteArray encrypted, const QByteArray &password, QByt
     ApplyChunked(cryptography, data, data, encrypted.size());
     *plain = std::move(encrypted);
     return true;
-}
-
-bool FileManager::EncryptFile(const QString &path, QByteArray plain, const QByteArray &password,
-                              QString *error) const
-{
-    // Written behind the header as it lies: no second copy of a large file.
-    const QByteArray header = EncryptInPlace(plain, password);
-    return SafeFile::WriteAtomically(path, {header, plain}, error);
-}
-
-FileManager::DecryptResult FileManager::DecryptFile(const QString &path, const QByteArray &password,
-                                                    QByteArray *plain, QString *error) const
-{
-    std::optional<QByteArray> encrypted = SafeFile::ReadAll(path, error);
-    if (!encrypted)
-        return DecryptResult::CannotRead;
-    return Decrypt(std::move(*encrypted), password, plain) ? DecryptResult::Ok : DecryptResult::WrongPassword;
-}
-
-bool FileManager::VerifyPassword(const QString &path, const QByteArray &password) const
-{
-    const std::optional<QByteArray> header = SafeFile::ReadHead(path, m_headerText.size());
-    return header && HeaderMatches(*header, Cryptography(password));
 }
 
 bool FileManager::VerifyPassword(QByteArrayView encrypted, const QByteArray &password) const

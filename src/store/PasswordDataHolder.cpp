@@ -1,6 +1,5 @@
 #include "store/PasswordDataHolder.h"
 
-#include "store/FileError.h"
 #include "store/StoreNotifier.h"
 
 #include <QCollator>
@@ -19,79 +18,16 @@ void Tell(StoreNotifier *notifier, const QString &caption, const QString &text, 
         notifier->Notify(caption, text, kind);
 }
 
-QString ErroneousFileText(const QString &path)
-{
-    return QStringLiteral("Data file, \"") + path + QStringLiteral("\"was incorrect, no data will be displayed!");
-}
-
 }
 
 PasswordDataHolder::PasswordDataHolder() = default;
 
-PasswordDataHolder::PasswordDataHolder(const QString &path, const QByteArray &password, const QByteArray &marker,
-                                       bool createNew, StoreNotifier *notifier, Access access)
-    : m_fileManager(std::in_place, marker)
-    , m_password(password)
-{
-    if (createNew) {
-        QString error;
-        if (!Save(path, marker, &error))
-            throw FileError(FileError::Kind::Io, error);
-        return;
-    }
-    Load(path, notifier, access);
-}
-
 PasswordDataHolder::PasswordDataHolder(ParsedDatafile parsed)
+    : m_datafileLines(std::move(parsed.lines))
+    , m_entries(std::move(parsed.entries))
+    , m_layout(parsed.layout)
+    , m_versionText(std::move(parsed.versionText))
 {
-    Adopt(std::move(parsed));
-}
-
-void PasswordDataHolder::Adopt(ParsedDatafile parsed)
-{
-    m_entries = std::move(parsed.entries); // old entries go before the text they may point into
-    m_datafileLines = std::move(parsed.lines);
-    m_layout = parsed.layout;
-    m_versionText = parsed.versionText;
-}
-
-void PasswordDataHolder::ReportLoadError(const FileError &error, const QString &path, StoreNotifier *notifier)
-{
-    if (error.GetKind() == FileError::Kind::WrongPassword)
-        Tell(notifier, QStringLiteral("Password Error!"), QStringLiteral("Specified password incorrect!\n\n"),
-             StoreNotifier::Kind::Warning);
-    else if (error.GetKind() != FileError::Kind::Io)
-        Tell(notifier, FileError::kErroneous, ErroneousFileText(path), StoreNotifier::Kind::Warning);
-}
-
-void PasswordDataHolder::Load(const QString &path, StoreNotifier *notifier, Access access)
-{
-    QByteArray plain;
-    bool readAsItStands = true;
-    QString readError;
-    const auto decrypted = m_fileManager->DecryptFile(path, m_password, &plain, &readError);
-    if (decrypted == FileManager::DecryptResult::CannotRead)
-        throw FileError(FileError::Kind::Io, FileError::kReadFailed + QLatin1Char(' ') + readError);
-
-    try {
-        if (decrypted == FileManager::DecryptResult::WrongPassword)
-            throw FileError(FileError::Kind::WrongPassword, QStringLiteral("Specified password incorrect!"));
-        ParsedDatafile parsed = DatafileText::Parse(std::move(plain), m_fileManager->HeaderText());
-        readAsItStands = !parsed.ignoredAfterZeroByte && parsed.entriesWithBreaksReplaced.empty();
-        Adopt(std::move(parsed));
-    } catch (const FileError &error) {
-        ReportLoadError(error, path, notifier);
-        throw;
-    }
-
-    // Rewriting a file whose text was not read as it stands would lose the difference before
-    // anyone could keep a copy; the first save converts it.
-    if (m_layout == ParsedDatafile::Layout::Current || access == Access::ReadOnly || !readAsItStands)
-        return;
-    PrepareConversion(path, notifier);
-    QString writeError;
-    if (!Save(path, m_fileManager->HeaderText(), &writeError))
-        throw FileError(FileError::Kind::Io, writeError);
 }
 
 void PasswordDataHolder::PrepareConversion(const QString &path, StoreNotifier *notifier)
@@ -126,17 +62,6 @@ std::optional<QByteArray> PasswordDataHolder::PlainText(const QByteArray &marker
         return std::nullopt;
     }
     return DatafileText::Serialize(marker, m_entries, roomBefore);
-}
-
-bool PasswordDataHolder::Save(const QString &path, const QByteArray &marker, QString *error) const
-{
-    if (!m_fileManager) {
-        if (error)
-            *error = QStringLiteral("This list has no datafile.");
-        return false;
-    }
-    std::optional<QByteArray> plain = PlainText(marker, error);
-    return plain && m_fileManager->EncryptFile(path, std::move(*plain), m_password, error);
 }
 
 PasswordData *PasswordDataHolder::Get(int index)

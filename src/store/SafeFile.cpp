@@ -204,12 +204,7 @@ std::optional<bool> Holds(const QString &path, QByteArrayView content, QString *
     return same;
 }
 
-bool WriteAtomically(const QString &path, QByteArrayView content, QString *error)
-{
-    return WriteAtomically(path, {content}, error);
-}
-
-bool WriteAtomically(const QString &linkOrPath, std::initializer_list<QByteArrayView> content, QString *error)
+bool WriteAtomically(const QString &linkOrPath, QByteArrayView content, QString *error)
 {
     const QString path = FollowLinks(linkOrPath);
     const QFileInfo existing(path);
@@ -221,9 +216,7 @@ bool WriteAtomically(const QString &linkOrPath, std::initializer_list<QByteArray
 
     TemporaryFile temporary(path);
     QString failure;
-    bool written = temporary.Create(&failure);
-    for (auto piece = content.begin(); written && piece != content.end(); ++piece)
-        written = WriteAll(temporary.File(), *piece, &failure);
+    const bool written = temporary.Create(&failure) && WriteAll(temporary.File(), content, &failure);
     if (written)
         KeepOwnerAndMode(temporary.File(), path);
     if (!written || !FlushToDisk(temporary.File(), &failure) || !temporary.RenameOverTarget(&failure)) {

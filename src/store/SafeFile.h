@@ -4,7 +4,6 @@
 #include <QByteArrayView>
 #include <QString>
 
-#include <initializer_list>
 #include <optional>
 
 // File access for the datafile and its backup: whole files in memory, and writes that
@@ -32,7 +31,5 @@ std::optional<bool> Holds(const QString &path, QByteArrayView content, QString *
 // and the temporary file is gone; one left by a save that was killed is removed by a later
 // save. A symbolic link is followed: the file it names is replaced, the link stays.
 bool WriteAtomically(const QString &path, QByteArrayView content, QString *error = nullptr);
-// The same with the content in pieces, written one after the other.
-bool WriteAtomically(const QString &path, std::initializer_list<QByteArrayView> content, QString *error = nullptr);
 
 }

@@ -1,7 +1,8 @@
 // Helper for the crash-safety test: loads the datafile and saves it again with new content,
 // over and over, until it is killed. Generation g holds entries that all name g, so a
 // reader can tell a complete file from a mixed or partial one.
-#include "store/DatafileMarker.h"
+#include "store/DatafileSession.h"
+#include "store/KeyMaterial.h"
 #include "store/PasswordDataHolder.h"
 
 #include <QByteArray>
@@ -16,9 +17,14 @@ int main(int argc, char **argv)
         return 2;
     }
     const QString path = QString::fromLocal8Bit(argv[1]);
-    const QByteArray password(argv[2]);
+    const KeyMaterial key = KeyMaterial::ForLegacyPassword(QByteArray(argv[2]));
     for (;;) {
-        PasswordDataHolder holder(path, password, DatafileMarker(), false);
+        const DatafileSession::OpenResult opened = DatafileSession::Open(path, key, DatafileSession::Access::ReadWrite);
+        if (!opened.session) {
+            std::fprintf(stderr, "open failed: %s\n", qPrintable(opened.error));
+            return 1;
+        }
+        PasswordDataHolder &holder = opened.session->Entries();
         const qint64 generation = holder.Get(0)->GetExpiryDay() + 1;
         while (holder.GetCount() > 0)
             holder.Remove(0);
@@ -29,9 +35,9 @@ int main(int argc, char **argv)
                                     qint32(generation), false, count,
                                     QByteArrayList{label, QByteArray(100, 'x')}));
         }
-        QString error;
-        if (!holder.Save(path, DatafileMarker(), &error)) {
-            std::fprintf(stderr, "save failed: %s\n", qPrintable(error));
+        const DatafileSession::WriteResult written = opened.session->Save();
+        if (!written.Ok()) {
+            std::fprintf(stderr, "save failed: %s\n", qPrintable(written.error));
             return 1;
         }
     }

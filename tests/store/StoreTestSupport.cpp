@@ -1,6 +1,7 @@
 #include "StoreTestSupport.h"
 
 #include "store/DatafileMarker.h"
+#include "store/DatafileParser.h"
 #include "store/FileManager.h"
 #include "store/PasswordData.h"
 
@@ -39,6 +40,36 @@ QByteArray DecryptDatafile(const QByteArray &encrypted, const QByteArray &passwo
     if (!FileManager(DatafileMarker()).Decrypt(encrypted, password, &plain))
         throw std::runtime_error("the password does not open the datafile");
     return plain;
+}
+
+KeyMaterial LegacyKey(const QByteArray &password)
+{
+    return KeyMaterial::ForLegacyPassword(password);
+}
+
+DatafileSession::OpenResult OpenDatafile(const QString &path, const QByteArray &password,
+                                         DatafileSession::Access access, StoreNotifier *notifier)
+{
+    return DatafileSession::Open(path, LegacyKey(password), access, notifier);
+}
+
+std::optional<FileError::Kind> Refusal(const QByteArray &file, const QByteArray &password)
+{
+    QByteArray plain;
+    if (!FileManager(DatafileMarker()).Decrypt(file, password, &plain))
+        return FileError::Kind::WrongPassword;
+    try {
+        DatafileText::Parse(plain, DatafileMarker());
+    } catch (const FileError &error) {
+        return error.GetKind();
+    }
+    return std::nullopt;
+}
+
+DatafileSession::OpenResult::Status StatusFor(FileError::Kind refusal)
+{
+    using Status = DatafileSession::OpenResult::Status;
+    return refusal == FileError::Kind::WrongPassword ? Status::WrongPassword : Status::Malformed;
 }
 
 QByteArray Header(const QByteArray &version)

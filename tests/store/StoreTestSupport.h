@@ -1,5 +1,8 @@
 #pragma once
 
+#include "store/DatafileSession.h"
+#include "store/FileError.h"
+#include "store/KeyMaterial.h"
 #include "store/StoreNotifier.h"
 
 #include <QByteArray>
@@ -7,6 +10,8 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 class PasswordData;
 
@@ -20,6 +25,17 @@ void WriteBytes(const QString &path, const QByteArray &bytes);
 // The plain text encrypted as a datafile with the datafile marker as header.
 QByteArray EncryptDatafile(const QByteArray &plain, const QByteArray &password);
 QByteArray DecryptDatafile(const QByteArray &encrypted, const QByteArray &password);
+
+// The legacy key of `password`, and the datafile at `path` opened with it.
+KeyMaterial LegacyKey(const QByteArray &password);
+DatafileSession::OpenResult OpenDatafile(const QString &path, const QByteArray &password,
+                                         DatafileSession::Access access = DatafileSession::Access::ReadWrite,
+                                         StoreNotifier *notifier = nullptr);
+
+// Why the datafile bytes do not load with `password`, found without a session: nullopt
+// when they load. And what a session's open says for that refusal (never an Io one).
+std::optional<FileError::Kind> Refusal(const QByteArray &file, const QByteArray &password);
+DatafileSession::OpenResult::Status StatusFor(FileError::Kind refusal);
 
 // The marker line and "Version:<version>", each ended by CR LF.
 QByteArray Header(const QByteArray &version = QByteArrayLiteral("2.5"));

@@ -3,6 +3,7 @@
 #include "StoreTestSupport.h"
 
 #include "store/DatafileMarker.h"
+#include "store/DatafileSession.h"
 #include "store/PasswordDataHolder.h"
 
 #include <QDir>
@@ -20,26 +21,26 @@ const QByteArray kPassword("crash test");
 // The generation the file holds, or -1 with a reason when it is not one complete generation.
 qint64 CompleteGeneration(const QString &path, QString *problem)
 {
-    try {
-        const PasswordDataHolder holder(path, kPassword, DatafileMarker(), false);
-        const PasswordData *first = holder.Get(0);
-        if (!first || holder.GetCount() != first->GetWarningPeriod()) {
-            *problem = QStringLiteral("wrong number of entries");
-            return -1;
-        }
-        for (int i = 0; i < holder.GetCount(); ++i) {
-            const PasswordData *entry = holder.Get(i);
-            if (entry->GetExpiryDay() != first->GetExpiryDay()
-                || entry->GetUserName() != "item " + QByteArray::number(i)) {
-                *problem = QStringLiteral("entries of different generations");
-                return -1;
-            }
-        }
-        return first->GetExpiryDay();
-    } catch (const std::exception &error) {
-        *problem = QString::fromUtf8(error.what());
+    const DatafileSession::OpenResult opened = OpenDatafile(path, kPassword, DatafileSession::Access::ReadOnly);
+    if (!opened.session) {
+        *problem = opened.error.isEmpty() ? QStringLiteral("refused as damaged or of another password") : opened.error;
         return -1;
     }
+    const PasswordDataHolder &holder = opened.session->Entries();
+    const PasswordData *first = holder.Get(0);
+    if (!first || holder.GetCount() != first->GetWarningPeriod()) {
+        *problem = QStringLiteral("wrong number of entries");
+        return -1;
+    }
+    for (int i = 0; i < holder.GetCount(); ++i) {
+        const PasswordData *entry = holder.Get(i);
+        if (entry->GetExpiryDay() != first->GetExpiryDay()
+            || entry->GetUserName() != "item " + QByteArray::number(i)) {
+            *problem = QStringLiteral("entries of different generations");
+            return -1;
+        }
+    }
+    return first->GetExpiryDay();
 }
 
 }
@@ -57,9 +58,10 @@ void TestCrashSafety::killedWhileSaving()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("data.skx"));
     {
-        PasswordDataHolder holder(path, kPassword, DatafileMarker(), true);
-        holder.Add(PasswordData("generation 0", "item 0", "secret", " ", 0, false, 1, QByteArrayList{}));
-        QVERIFY(holder.Save(path, DatafileMarker()));
+        const auto session = DatafileSession::Create(path, LegacyKey(kPassword)).session;
+        QVERIFY(session);
+        session->Entries().Add(PasswordData("generation 0", "item 0", "secret", " ", 0, false, 1, QByteArrayList{}));
+        QVERIFY(session->Save().Ok());
     }
 
     QRandomGenerator random(20240601);

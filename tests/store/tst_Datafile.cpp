@@ -1,9 +1,10 @@
-// Reading and writing the datafile's text layouts through PasswordDataHolder: what loads,
-// what is converted, and what is refused with the file left exactly as it was.
+// Reading and writing the datafile's text layouts through a session: what loads, what is
+// converted, and what is refused with the file left exactly as it was.
 #include "StoreTestSupport.h"
 
 #include "store/DatafileMarker.h"
 #include "store/DatafileParser.h"
+#include "store/DatafileSession.h"
 #include "store/FileError.h"
 #include "store/PasswordDataHolder.h"
 
@@ -15,8 +16,12 @@
 
 using namespace StoreTest;
 
+using Access = DatafileSession::Access;
+using Status = DatafileSession::OpenResult::Status;
+
 Q_DECLARE_METATYPE(FileError::Kind)
 Q_DECLARE_METATYPE(ParsedDatafile::Layout)
+Q_DECLARE_METATYPE(DatafileSession::OpenResult::Status)
 
 namespace {
 
@@ -77,7 +82,7 @@ private Q_SLOTS:
     void readOnlyAccessDoesNotConvert();
     void whatReadingLeftOutOrChanged_data();
     void whatReadingLeftOutOrChanged();
-    void textNotReadAsItStandsIsNotRewritten();
+    void textNotReadAsItStandsIsKeptBeforeConversion();
     void refusal_data();
     void refusal();
     void unreadableFile_data();
@@ -88,11 +93,13 @@ void TestDatafile::createNewWritesTheTwoHeaderLines()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("new.skx"));
-    const PasswordDataHolder created(path, kPassword, DatafileMarker(), true);
+    const DatafileSession::OpenResult created = DatafileSession::Create(path, LegacyKey(kPassword));
+    QVERIFY2(created.session, qPrintable(created.error));
     QCOMPARE(DecryptDatafile(ReadBytes(path), kPassword), DatafileMarker() + "\r\nVersion:2.5\r\n");
     QVERIFY(IsOwnerOnly(path));
-    const PasswordDataHolder loaded(path, kPassword, DatafileMarker(), false);
-    QCOMPARE(loaded.GetCount(), 0);
+    const DatafileSession::OpenResult loaded = OpenDatafile(path, kPassword);
+    QVERIFY(loaded.session);
+    QCOMPARE(loaded.session->Entries().GetCount(), 0);
     QCOMPARE(FileNames(dir.path()), QStringList{QStringLiteral("new.skx")});
 }
 
@@ -100,17 +107,20 @@ void TestDatafile::saveAndReload()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("data.skx"));
-    PasswordDataHolder holder(path, kPassword, DatafileMarker(), true);
+    const auto session = DatafileSession::Create(path, LegacyKey(kPassword)).session;
+    QVERIFY(session);
+    PasswordDataHolder &holder = session->Entries();
     holder.Add(PasswordData("Caf\xE9 \x80", "u", "", "Modified: x", 37894, true, -7,
                             QByteArrayList{"", "line \x81", ""}));
     holder.Add(PasswordData("no info", "u", "p", " ", -1, false, 0, QByteArrayList{}));
-    QVERIFY(holder.Save(path, DatafileMarker()));
+    QVERIFY(session->Save().Ok());
 
     QCOMPARE(DecryptDatafile(ReadBytes(path), kPassword),
              Header() + "Caf\xE9 \x80\r\nu\r\n\r\nModified: x\r\n37894\r\nTRUE\r\n-7\r\n3\r\n\r\nline \x81\r\n\r\n"
                         "no info\r\nu\r\np\r\n \r\n-1\r\nFALSE\r\n0\r\n0\r\n");
-    const PasswordDataHolder reloaded(path, kPassword, DatafileMarker(), false);
-    QCOMPARE(Summaries(reloaded), Summaries(holder));
+    const auto reloaded = OpenDatafile(path, kPassword).session;
+    QVERIFY(reloaded);
+    QCOMPARE(Summaries(reloaded->Entries()), Summaries(holder));
 }
 
 // Entries read from a file keep their texts in the file's text: moving them around the
@@ -124,7 +134,9 @@ void TestDatafile::entriesReadFromAFileSurviveEditsAndSaves()
         plain += Entry("read " + QByteArray::number(i), {"info " + QByteArray::number(i)});
     WriteBytes(path, EncryptDatafile(plain, kPassword));
 
-    PasswordDataHolder holder(path, kPassword, DatafileMarker(), false);
+    const auto session = OpenDatafile(path, kPassword).session;
+    QVERIFY(session);
+    PasswordDataHolder &holder = session->Entries();
     for (int i = 0; i < 500; ++i) // more than the list reserved when reading
         holder.Insert(i % 7, PasswordData("added " + QByteArray::number(i), "u", "p", " ", -1, false, 3, {"x"}));
     holder.Get(holder.GetCount() - 1)->SetReported(true);
@@ -132,11 +144,12 @@ void TestDatafile::entriesReadFromAFileSurviveEditsAndSaves()
     holder.Remove(3);
     holder.MoveUp(10);
     const QByteArrayList before = Summaries(holder);
-    QVERIFY(holder.Save(path, DatafileMarker()));
+    QVERIFY(session->Save().Ok());
 
-    const PasswordDataHolder reloaded(path, kPassword, DatafileMarker(), false);
-    QCOMPARE(Summaries(reloaded), before);
-    QCOMPARE(reloaded.GetCount(), 549);
+    const auto reloaded = OpenDatafile(path, kPassword).session;
+    QVERIFY(reloaded);
+    QCOMPARE(Summaries(reloaded->Entries()), before);
+    QCOMPARE(reloaded->Entries().GetCount(), 549);
     QVERIFY(before.contains("read 49|user|pass|Modified: 01.02.2003, 04:05:06|-1|1|3|info 49"));
 }
 
@@ -156,12 +169,13 @@ void TestDatafile::saveRefusesWhatCannotBeReadBack()
     QFETCH(QByteArrayList, info);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("data.skx"));
-    PasswordDataHolder holder(path, kPassword, DatafileMarker(), true);
+    const auto session = DatafileSession::Create(path, LegacyKey(kPassword)).session;
+    QVERIFY(session);
     const QByteArray before = ReadBytes(path);
-    holder.Add(PasswordData(description, "u", "p", " ", -1, false, 3, info));
-    QString error;
-    QVERIFY(!holder.Save(path, DatafileMarker(), &error));
-    QVERIFY(!error.isEmpty());
+    session->Entries().Add(PasswordData(description, "u", "p", " ", -1, false, 3, info));
+    const DatafileSession::WriteResult result = session->Save();
+    QCOMPARE(result.status, DatafileSession::WriteResult::Status::NotWritten);
+    QVERIFY(!result.error.isEmpty());
     QCOMPARE(ReadBytes(path), before);
 }
 
@@ -250,13 +264,13 @@ void TestDatafile::reads()
     const QString path = dir.filePath(QStringLiteral("data.skx"));
     const QByteArray original = EncryptDatafile(plain, kPassword);
     WriteBytes(path, original);
-    const PasswordDataHolder holder(path, kPassword, DatafileMarker(), false, nullptr,
-                                    PasswordDataHolder::Access::ReadOnly);
-    QCOMPARE(Summaries(holder), entries);
-    QCOMPARE(holder.GetLayout(), layout);
+    const auto session = OpenDatafile(path, kPassword, Access::ReadOnly).session;
+    QVERIFY(session);
+    QCOMPARE(Summaries(session->Entries()), entries);
+    QCOMPARE(session->Entries().GetLayout(), layout);
     QCOMPARE(ReadBytes(path), original);
     // Written back, whatever its line ends and number forms, it reads as the same entries.
-    const std::optional<QByteArray> written = holder.PlainText(DatafileMarker());
+    const std::optional<QByteArray> written = session->Entries().PlainText(DatafileMarker());
     QVERIFY(written);
     QCOMPARE(Summaries(PasswordDataHolder(DatafileText::Parse(*written, DatafileMarker()))), entries);
 }
@@ -290,7 +304,10 @@ void TestDatafile::conversion()
     WriteBytes(path, EncryptDatafile(plain, kPassword));
 
     RecordingNotifier notifier;
-    const PasswordDataHolder holder(path, kPassword, DatafileMarker(), false, &notifier);
+    const DatafileSession::OpenResult opened = OpenDatafile(path, kPassword, Access::ReadWrite, &notifier);
+    QVERIFY(opened.session);
+    QVERIFY(opened.renameError.isEmpty());
+    const PasswordDataHolder &holder = opened.session->Entries();
     QCOMPARE(Summaries(holder), QByteArrayList{"d|u|p| |-1|1|-1|i"});
     const bool converted = newFileName != PasswordDataHolder::kStillTheSame;
     QCOMPARE(holder.IsConverted(), converted);
@@ -306,10 +323,12 @@ void TestDatafile::conversion()
         QVERIFY(notifier.notes.isEmpty());
     }
 
-    // Rewritten in the current layout under its old name; renaming is the caller's job.
-    QCOMPARE(DecryptDatafile(ReadBytes(path), kPassword),
+    // Rewritten in the current layout, under its new name where it has one.
+    const QString newPath = converted ? dir.filePath(newFileName) : path;
+    QCOMPARE(opened.session->Path(), newPath);
+    QCOMPARE(DecryptDatafile(ReadBytes(newPath), kPassword),
              Header() + "d\r\nu\r\np\r\n \r\n-1\r\nTRUE\r\n-1\r\n1\r\ni\r\n");
-    QVERIFY(!QFile::exists(dir.filePath(newFileName)));
+    QCOMPARE(QFile::exists(path), !converted);
     QVERIFY(QFileInfo(path).dir().entryList({QStringLiteral("*.tmp")}, QDir::Files | QDir::Hidden).isEmpty());
 }
 
@@ -320,8 +339,9 @@ void TestDatafile::readOnlyAccessDoesNotConvert()
     const QByteArray original = EncryptDatafile(Header("2.0") + "d\r\nu\r\np\r\n0\r\n", kPassword);
     WriteBytes(path, original);
     RecordingNotifier notifier;
-    const PasswordDataHolder holder(path, kPassword, DatafileMarker(), false, &notifier,
-                                    PasswordDataHolder::Access::ReadOnly);
+    const auto session = OpenDatafile(path, kPassword, Access::ReadOnly, &notifier).session;
+    QVERIFY(session);
+    const PasswordDataHolder &holder = session->Entries();
     QCOMPARE(holder.GetCount(), 1);
     QCOMPARE(holder.GetLayout(), ParsedDatafile::Layout::Versioned);
     QVERIFY(!holder.IsConverted());
@@ -380,17 +400,18 @@ void TestDatafile::whatReadingLeftOutOrChanged()
     }
 }
 
-// Converting in place would lose the text after the zero byte before a copy could be kept.
-void TestDatafile::textNotReadAsItStandsIsNotRewritten()
+// Converting would lose the text after the zero byte: a copy of the file as it was is kept first.
+void TestDatafile::textNotReadAsItStandsIsKeptBeforeConversion()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("secrets.dat"));
     const QByteArray original = EncryptDatafile(Header("2.0") + QByteArray("d\r\nu\r\np\r\n0\r\n\0e\r\n", 16), kPassword);
     WriteBytes(path, original);
-    const PasswordDataHolder holder(path, kPassword, DatafileMarker(), false);
-    QCOMPARE(holder.GetCount(), 1);
-    QVERIFY(!holder.IsConverted());
-    QCOMPARE(ReadBytes(path), original);
+    const auto session = OpenDatafile(path, kPassword).session;
+    QVERIFY(session);
+    QCOMPARE(session->Entries().GetCount(), 1);
+    QVERIFY(session->Entries().IsConverted());
+    QCOMPARE(ReadBytes(path + QStringLiteral(".original")), original);
 }
 
 void TestDatafile::refusal_data()
@@ -471,12 +492,10 @@ void TestDatafile::refusal()
     const QString path = dir.filePath(QStringLiteral("data.dat"));
     WriteBytes(path, file);
     RecordingNotifier notifier;
-    try {
-        PasswordDataHolder holder(path, kPassword, DatafileMarker(), false, &notifier);
-        QFAIL("the datafile was accepted");
-    } catch (const FileError &error) {
-        QCOMPARE(error.GetKind(), kind);
-    }
+    const DatafileSession::OpenResult opened = OpenDatafile(path, kPassword, Access::ReadWrite, &notifier);
+    QVERIFY(!opened.session);
+    QCOMPARE(opened.status, StatusFor(kind));
+    QCOMPARE(Refusal(file, kPassword), kind);
 
     QCOMPARE(notifier.notes.size(), 1);
     if (kind == FileError::Kind::WrongPassword) {
@@ -506,13 +525,11 @@ void TestDatafile::unreadableFile()
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.skx")));
     const QStringList before = FileNames(dir.path());
     RecordingNotifier notifier;
-    try {
-        PasswordDataHolder holder(dir.filePath(name), kPassword, DatafileMarker(), false, &notifier);
-        QFAIL("an unreadable datafile was accepted");
-    } catch (const FileError &error) {
-        QCOMPARE(error.GetKind(), FileError::Kind::Io);
-        QVERIFY(error.GetMessage().startsWith(FileError::kReadFailed));
-    }
+    const DatafileSession::OpenResult opened =
+        OpenDatafile(dir.filePath(name), kPassword, Access::ReadWrite, &notifier);
+    QVERIFY(!opened.session);
+    QCOMPARE(opened.status, Status::Unavailable);
+    QVERIFY2(opened.error.startsWith(FileError::kReadFailed), qPrintable(opened.error));
     QCOMPARE(FileNames(dir.path()), before);
 }
 

@@ -3,7 +3,9 @@
 
 #include "store/Cryptography.h"
 #include "store/DatafileMarker.h"
+#include "store/DatafileSession.h"
 #include "store/FileManager.h"
+#include "store/SafeFile.h"
 
 #include <QCryptographicHash>
 #include <QFileInfo>
@@ -132,14 +134,14 @@ void TestEncryption::roundTrip()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("data.skx"));
     const FileManager fileManager(DatafileMarker());
-    QVERIFY(fileManager.EncryptFile(path, plain, "pw"));
+    QVERIFY(SafeFile::WriteAtomically(path, fileManager.Encrypt(plain, "pw")));
     const QByteArray encrypted = ReadBytes(path);
     QCOMPARE(encrypted.size(), length + 38);
     if (length == 0)
         QCOMPARE(encrypted, EncryptDatafile(DatafileMarker(), "pw").right(38)); // the encrypted marker alone
 
     QByteArray decrypted;
-    QCOMPARE(fileManager.DecryptFile(path, "pw", &decrypted), FileManager::DecryptResult::Ok);
+    QVERIFY(fileManager.Decrypt(ReadBytes(path), "pw", &decrypted));
     QCOMPARE(decrypted, plain);
     QCOMPARE(ReadBytes(path), encrypted); // decrypting never writes
     QCOMPARE(FileNames(dir.path()), QStringList{QStringLiteral("data.skx")});
@@ -180,11 +182,12 @@ void TestEncryption::wrongPasswordLeavesFileAlone()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("data.skx"));
-    const QByteArray encrypted = EncryptDatafile("secret text", "right");
+    const QByteArray encrypted = EncryptDatafile(Header() + "secret text\r\n", "right");
     WriteBytes(path, encrypted);
     QByteArray plain("untouched");
-    QCOMPARE(FileManager(DatafileMarker()).DecryptFile(path, "wrong", &plain), FileManager::DecryptResult::WrongPassword);
+    QVERIFY(!FileManager(DatafileMarker()).Decrypt(encrypted, "wrong", &plain));
     QCOMPARE(plain, QByteArray("untouched"));
+    QCOMPARE(OpenDatafile(path, "wrong").status, DatafileSession::OpenResult::Status::WrongPassword);
     QCOMPARE(ReadBytes(path), encrypted);
     QCOMPARE(FileNames(dir.path()), QStringList{QStringLiteral("data.skx")});
 }
@@ -208,7 +211,7 @@ void TestEncryption::verifyPasswordNeverWrites()
     WriteBytes(path, encrypted);
     const QDateTime modified = QFileInfo(path).lastModified();
 
-    QCOMPARE(FileManager(DatafileMarker()).VerifyPassword(path, password), expected);
+    QCOMPARE(DatafileSession::PasswordOpens(path, LegacyKey(password)), expected);
     QCOMPARE(ReadBytes(path), encrypted);
     QCOMPARE(QFileInfo(path).lastModified(), modified);
     QCOMPARE(FileNames(dir.path()), QStringList{QStringLiteral("data.skx")});
@@ -218,10 +221,8 @@ void TestEncryption::missingFile()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("absent.skx"));
-    const FileManager fileManager(DatafileMarker());
-    QByteArray plain;
-    QCOMPARE(fileManager.DecryptFile(path, "pw", &plain), FileManager::DecryptResult::CannotRead);
-    QVERIFY(!fileManager.VerifyPassword(path, "pw"));
+    QCOMPARE(OpenDatafile(path, "pw").status, DatafileSession::OpenResult::Status::Unavailable);
+    QVERIFY(!DatafileSession::PasswordOpens(path, LegacyKey("pw")));
     QVERIFY(FileNames(dir.path()).isEmpty());
 }
 

@@ -180,11 +180,8 @@ void TestEntryList::emptyHolder()
     PasswordDataHolder holder;
     QCOMPARE(holder.GetCount(), 0);
     QCOMPARE(holder.GetNewFileName(), QStringLiteral("Still_The_Same"));
-    QVERIFY(holder.GetPassword().isEmpty());
-    // A list of found entries has no datafile to write to.
-    QString error;
-    QVERIFY(!holder.Save(QStringLiteral("/nonexistent/never.skx"), "marker", &error));
-    QVERIFY(!error.isEmpty());
+    QCOMPARE(holder.GetLayout(), ParsedDatafile::Layout::Current);
+    QCOMPARE(holder.PlainText("marker"), std::optional<QByteArray>("marker\r\nVersion:2.5\r\n"));
 }
 
 QTEST_GUILESS_MAIN(TestEntryList)

@@ -4,6 +4,7 @@
 
 #include "store/DatafileMarker.h"
 #include "store/DatafileParser.h"
+#include "store/DatafileSession.h"
 #include "store/FileError.h"
 #include "store/FileManager.h"
 #include "store/PasswordDataHolder.h"
@@ -19,6 +20,9 @@
 #include <QTest>
 
 using namespace StoreTest;
+
+using Access = DatafileSession::Access;
+using Status = DatafileSession::OpenResult::Status;
 
 namespace {
 
@@ -112,16 +116,14 @@ void TestFixture::fixture()
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(fileName);
     WriteBytes(path, original);
-    QCOMPARE(fileManager.VerifyPassword(path, password), opens);
+    QCOMPARE(DatafileSession::PasswordOpens(path, LegacyKey(password)), opens);
 
     if (expect != QLatin1String("ok")) {
         RecordingNotifier notifier;
-        try {
-            PasswordDataHolder holder(path, password, DatafileMarker(), false, &notifier);
-            QFAIL("the datafile was accepted");
-        } catch (const FileError &error) {
-            QCOMPARE(error.GetKind(), KindFor(expect));
-        }
+        const DatafileSession::OpenResult opened = OpenDatafile(path, password, Access::ReadWrite, &notifier);
+        QVERIFY(!opened.session);
+        QCOMPARE(opened.status, StatusFor(KindFor(expect)));
+        QCOMPARE(Refusal(original, password), KindFor(expect));
         QCOMPARE(notifier.notes.size(), 1);
         QCOMPARE(ReadBytes(path), original);
         QCOMPARE(FileNames(dir.path()), QStringList{fileName});
@@ -129,16 +131,15 @@ void TestFixture::fixture()
     }
 
     // Any other password is refused and leaves the file alone.
-    try {
-        PasswordDataHolder holder(path, password + "x", DatafileMarker(), false);
-        QFAIL("a wrong password was accepted");
-    } catch (const FileError &error) {
-        QCOMPARE(error.GetKind(), FileError::Kind::WrongPassword);
-    }
+    const DatafileSession::OpenResult refused = OpenDatafile(path, password + "x");
+    QVERIFY(!refused.session);
+    QCOMPARE(refused.status, Status::WrongPassword);
     QCOMPARE(ReadBytes(path), original);
 
     RecordingNotifier notifier;
-    const PasswordDataHolder holder(path, password, DatafileMarker(), false, &notifier);
+    const DatafileSession::OpenResult opened = OpenDatafile(path, password, Access::ReadWrite, &notifier);
+    QVERIFY2(opened.session, qPrintable(opened.error));
+    const PasswordDataHolder &holder = opened.session->Entries();
     CompareEntries(holder, fixture[u"entries"].toArray());
     QCOMPARE(holder.GetLayout(), LayoutNamed(fixture[u"layout"].toString()));
     QCOMPARE(holder.IsConverted(), fixture[u"converted"].toBool());
@@ -148,19 +149,22 @@ void TestFixture::fixture()
         QCOMPARE(holder.GetNewFileName(), dir.filePath(newName));
         QCOMPARE(notifier.notes.size(), 1);
         QCOMPARE(notifier.notes[0].caption, QStringLiteral("Converting datafile."));
-        // Rewritten in the current layout, in place, under the same password.
-        const ParsedDatafile rewritten = DatafileText::Parse(DecryptDatafile(ReadBytes(path), password), DatafileMarker());
+        // Rewritten in the current layout under its new name, with the same password.
+        QCOMPARE(opened.session->Path(), dir.filePath(newName));
+        QVERIFY(!QFile::exists(path));
+        const QString newPath = opened.session->Path();
+        const ParsedDatafile rewritten = DatafileText::Parse(DecryptDatafile(ReadBytes(newPath), password), DatafileMarker());
         QCOMPARE(rewritten.layout, ParsedDatafile::Layout::Current);
-        const PasswordDataHolder reread(path, password, DatafileMarker(), false);
-        QVERIFY(!reread.IsConverted());
-        CompareEntries(reread, fixture[u"entries"].toArray());
+        const DatafileSession::OpenResult reread = OpenDatafile(newPath, password);
+        QVERIFY(reread.session);
+        QVERIFY(!reread.session->Entries().IsConverted());
+        CompareEntries(reread.session->Entries(), fixture[u"entries"].toArray());
     } else {
         QCOMPARE(holder.GetNewFileName(), PasswordDataHolder::kStillTheSame);
         QVERIFY(notifier.notes.isEmpty());
         QCOMPARE(ReadBytes(path), original);
-        const QString copy = dir.filePath(QStringLiteral("saved.skx"));
-        QVERIFY(holder.Save(copy, DatafileMarker()));
-        QCOMPARE(ReadBytes(copy), original);
+        QVERIFY(opened.session->Save().Ok());
+        QCOMPARE(ReadBytes(path), original);
     }
     QVERIFY(QDir(dir.path()).entryList({QStringLiteral("*.tmp")}, QDir::Files | QDir::Hidden).isEmpty());
 }

@@ -35,6 +35,13 @@ PasswordData MakeEntry(const QByteArray &description)
     return PasswordData(description, "u", "p", " ", -1, false, 3, QByteArrayList{});
 }
 
+// The number of entries in the datafile at `path`; -1 when it does not open.
+int Count(const QString &path)
+{
+    const auto session = OpenDatafile(path, kPassword, DatafileSession::Access::ReadOnly).session;
+    return session ? session->Entries().GetCount() : -1;
+}
+
 }
 
 class TestSafeSave : public QObject
@@ -94,11 +101,12 @@ void TestSafeSave::failedSave()
     const QStringList before = FileNames(QFileInfo(path).absolutePath());
 
     QTemporaryDir elsewhere;
-    PasswordDataHolder holder(elsewhere.filePath(QStringLiteral("data.skx")), kPassword, DatafileMarker(), true);
-    holder.Add(MakeEntry("new"));
-    QString error;
-    QVERIFY(!holder.Save(path, DatafileMarker(), &error));
-    QVERIFY(!error.isEmpty());
+    const auto session = DatafileSession::Create(elsewhere.filePath(QStringLiteral("data.skx")), LegacyKey(kPassword)).session;
+    QVERIFY(session);
+    session->Entries().Add(MakeEntry("new"));
+    const DatafileSession::WriteResult result = session->ChangeName(path);
+    QVERIFY(!result.Ok());
+    QVERIFY(!result.error.isEmpty());
 
     if (hadFile)
         QCOMPARE(ReadBytes(path), old);
@@ -130,12 +138,13 @@ void TestSafeSave::leftoversOfOtherSaves()
     QVERIFY(heldFile.open(QIODevice::ReadWrite));
     QCOMPARE(::flock(heldFile.handle(), LOCK_EX | LOCK_NB), 0);
 
-    PasswordDataHolder holder(path, kPassword, DatafileMarker(), true);
-    holder.Add(MakeEntry("entry"));
-    QVERIFY(holder.Save(path, DatafileMarker()));
+    const auto session = DatafileSession::Create(path, LegacyKey(kPassword)).session;
+    QVERIFY(session);
+    session->Entries().Add(MakeEntry("entry"));
+    QVERIFY(session->Save().Ok());
 
     QVERIFY(IsOwnerOnly(path));
-    QCOMPARE(PasswordDataHolder(path, kPassword, DatafileMarker(), false).GetCount(), 1);
+    QCOMPARE(Count(path), 1);
     for (const QString &name : abandoned)
         QVERIFY2(!QFile::exists(name), qPrintable(name));
     QCOMPARE(ReadBytes(held), QByteArray("content"));
@@ -153,15 +162,16 @@ void TestSafeSave::saveKeepsOwnerGroupAndMode()
 #else
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("data.skx"));
-    PasswordDataHolder holder(path, kPassword, DatafileMarker(), true);
+    const auto session = DatafileSession::Create(path, LegacyKey(kPassword)).session;
+    QVERIFY(session);
     const QByteArray name = QFile::encodeName(path);
     QCOMPARE(::chmod(name.constData(), 0640), 0);
     const bool superuser = ::geteuid() == 0;
     if (superuser) // another user's file, which only the superuser can save and give back
         QCOMPARE(::chown(name.constData(), 12345, 23456), 0);
 
-    holder.Add(MakeEntry("entry"));
-    QVERIFY(holder.Save(path, DatafileMarker()));
+    session->Entries().Add(MakeEntry("entry"));
+    QVERIFY(session->Save().Ok());
     struct stat saved = {};
     QCOMPARE(::stat(name.constData(), &saved), 0);
     QCOMPARE(saved.st_mode & 07777, mode_t(0640));
@@ -169,7 +179,7 @@ void TestSafeSave::saveKeepsOwnerGroupAndMode()
         QCOMPARE(saved.st_uid, uid_t(12345));
         QCOMPARE(saved.st_gid, gid_t(23456));
     }
-    QCOMPARE(PasswordDataHolder(path, kPassword, DatafileMarker(), false).GetCount(), 1);
+    QCOMPARE(Count(path), 1);
 #endif
 }
 
@@ -252,13 +262,15 @@ void TestSafeSave::saveThroughSymbolicLink()
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("synced")));
     const QString real = dir.filePath(QStringLiteral("synced/data.skx"));
     const QString link = dir.filePath(QStringLiteral("data.skx"));
-    PasswordDataHolder holder(real, kPassword, DatafileMarker(), true);
+    QVERIFY(DatafileSession::Create(real, LegacyKey(kPassword)).session);
     QVERIFY(QFile::link(real, link));
 
-    holder.Add(MakeEntry("entry"));
-    QVERIFY(holder.Save(link, DatafileMarker()));
+    const auto session = OpenDatafile(link, kPassword).session;
+    QVERIFY(session);
+    session->Entries().Add(MakeEntry("entry"));
+    QVERIFY(session->Save().Ok());
     QVERIFY(QFileInfo(link).isSymLink());
-    QCOMPARE(PasswordDataHolder(real, kPassword, DatafileMarker(), false).GetCount(), 1);
+    QCOMPARE(Count(real), 1);
     QCOMPARE(FileNames(dir.filePath(QStringLiteral("synced"))), QStringList{QStringLiteral("data.skx")});
 }
 
@@ -275,8 +287,9 @@ void TestSafeSave::backupIsExactPrivateCopy()
         QVERIFY(DatafileSession::Open(path, key, DatafileSession::Access::ReadOnly).session->Backup().made);
         QCOMPARE(ReadBytes(backup), ReadBytes(path));
         QVERIFY(IsOwnerOnly(backup));
-        const PasswordDataHolder restored(backup, kPassword, DatafileMarker(), false);
-        QCOMPARE(restored.Get(0)->GetDescription(), description);
+        const auto restored = OpenDatafile(backup, kPassword, DatafileSession::Access::ReadOnly).session;
+        QVERIFY(restored);
+        QCOMPARE(restored->Entries().Get(0)->GetDescription(), description);
     }
     QCOMPARE(FileNames(dir.path()), (QStringList{QStringLiteral("data.skx"), QStringLiteral("data.skx.backup")}));
 }

@@ -1,6 +1,7 @@
 #include "EntryTesting.h"
 
-#include "store/DatafileMarker.h"
+#include "store/DatafileSession.h"
+#include "store/KeyMaterial.h"
 #include "store/PasswordDataHolder.h"
 #include "store/Windows1252.h"
 #include "ui/main/TMain.h"
@@ -14,6 +15,8 @@
 #include <QListView>
 #include <QPushButton>
 #include <QTextEdit>
+
+#include <stdexcept>
 
 namespace {
 
@@ -31,20 +34,27 @@ QLineEdit *Field(const TMain &window, const char *name)
 
 bool WriteDatafile(const QString &path, const QByteArray &password, const QList<TestEntry> &entries)
 {
-    PasswordDataHolder holder(path, password, DatafileMarker(), true);
+    const std::unique_ptr<DatafileSession> session =
+        DatafileSession::Create(path, KeyMaterial::ForLegacyPassword(password)).session;
+    if (!session)
+        return false;
     for (const TestEntry &entry : entries) {
-        holder.Add(PasswordData(
+        session->Entries().Add(PasswordData(
             Bytes(entry.description), Bytes(entry.description + QStringLiteral("-user")),
             Bytes(entry.description + QStringLiteral("-pw")), QByteArrayLiteral("Modified: 01.02.2026, 10:00:00"),
             entry.expiryDay, entry.reported, entry.warningPeriod,
             QList<QByteArray>{Bytes(QStringLiteral("About ") + entry.description)}));
     }
-    return holder.Save(path, DatafileMarker());
+    return session->Save().Ok();
 }
 
-std::unique_ptr<PasswordDataHolder> Reopen(const QString &path, const QByteArray &password)
+std::unique_ptr<DatafileSession> Reopen(const QString &path, const QByteArray &password)
 {
-    return std::make_unique<PasswordDataHolder>(path, password, DatafileMarker(), false);
+    DatafileSession::OpenResult opened =
+        DatafileSession::Open(path, KeyMaterial::ForLegacyPassword(password), DatafileSession::Access::ReadOnly);
+    if (!opened.session)
+        throw std::runtime_error("the datafile does not open: " + opened.error.toStdString());
+    return std::move(opened.session);
 }
 
 QStringList Descriptions(const PasswordDataHolder &holder)

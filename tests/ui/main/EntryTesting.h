@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/DatafileSession.h"
 #include "store/PasswordData.h"
 
 #include <QByteArray>
@@ -27,8 +28,9 @@ struct TestEntry
 
 // Writes a datafile with these entries, as the program would have saved it.
 bool WriteDatafile(const QString &path, const QByteArray &password, const QList<TestEntry> &entries);
-// Reads a datafile back through the store, the way the program opens it.
-std::unique_ptr<PasswordDataHolder> Reopen(const QString &path, const QByteArray &password);
+// Reads a datafile back through the store, the way the program opens it, without writing
+// to it; throws when it does not open.
+std::unique_ptr<DatafileSession> Reopen(const QString &path, const QByteArray &password);
 QStringList Descriptions(const PasswordDataHolder &holder);
 QByteArray FileBytes(const QString &path);
 

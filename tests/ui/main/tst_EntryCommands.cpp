@@ -112,9 +112,10 @@ private Q_SLOTS:
         QCOMPARE(fixture.ListRows().first(), QStringLiteral("New one"));
         QCOMPARE(SelectedRow(fixture.Window()), qMax(selectedBefore, 0));
         QCOMPARE(ShownUserName(fixture.Window()), shownAfter);
-        const auto stored = Reopen(path, password.toLatin1());
-        QCOMPARE(stored->GetCount(), rowsAfter);
-        const PasswordData &entry = *stored->Get(0);
+        const auto session = Reopen(path, password.toLatin1());
+        const PasswordDataHolder &stored = session->Entries();
+        QCOMPARE(stored.GetCount(), rowsAfter);
+        const PasswordData &entry = *stored.Get(0);
         QCOMPARE(entry.GetDescription(), "New one");
         QCOMPARE(entry.GetUserName(), "new-user");
         QCOMPARE(entry.GetPassword(), "new-pw");
@@ -213,9 +214,10 @@ private Q_SLOTS:
         QCOMPARE(fixture->ListRows(), (QStringList{QStringLiteral("First"), description, QStringLiteral("Third")}));
         QCOMPARE(SelectedRow(fixture->Window()), 1);
         QCOMPARE(ShownUserName(fixture->Window()), userName);
-        const auto stored = Reopen(fixture->Window().DatafilePath(), kPassword);
-        QCOMPARE(Descriptions(*stored), fixture->ListRows());
-        const PasswordData &entry = *stored->Get(1);
+        const auto session = Reopen(fixture->Window().DatafilePath(), kPassword);
+        const PasswordDataHolder &stored = session->Entries();
+        QCOMPARE(Descriptions(stored), fixture->ListRows());
+        const PasswordData &entry = *stored.Get(1);
         QCOMPARE(entry.GetUserName(), userName.toLatin1());
         QCOMPARE(entry.GetPassword(), password.toLatin1());
         QCOMPARE(entry.GetInfoLines(), Lines({QStringLiteral("About Second")}));
@@ -273,7 +275,7 @@ private Q_SLOTS:
         QCOMPARE(SelectedRow(fixture->Window()), selectedAfter);
         QCOMPARE(ShownUserName(fixture->Window()),
                  selectedAfter < 0 ? QString() : rowsAfter[selectedAfter] + QStringLiteral("-user"));
-        QCOMPARE(Descriptions(*Reopen(fixture->Window().DatafilePath(), kPassword)), rowsAfter);
+        QCOMPARE(Descriptions(Reopen(fixture->Window().DatafilePath(), kPassword)->Entries()), rowsAfter);
         if (!yes)
             QCOMPARE(FileBytes(fixture->Window().DatafilePath()), before);
     }
@@ -290,10 +292,11 @@ private Q_SLOTS:
         QCOMPARE(fixture->ListRows(), (QStringList{QStringLiteral("Webmail"), QStringLiteral("Copy of Online banking"),
                                                    QStringLiteral("Online banking"), QStringLiteral("Home router")}));
         QCOMPARE(SelectedRow(fixture->Window()), 1);
-        const auto stored = Reopen(fixture->Window().DatafilePath(), "kestrel-42");
-        QCOMPARE(Descriptions(*stored), fixture->ListRows());
-        const PasswordData &copy = *stored->Get(1);
-        const PasswordData &original = *stored->Get(2);
+        const auto session = Reopen(fixture->Window().DatafilePath(), "kestrel-42");
+        const PasswordDataHolder &stored = session->Entries();
+        QCOMPARE(Descriptions(stored), fixture->ListRows());
+        const PasswordData &copy = *stored.Get(1);
+        const PasswordData &original = *stored.Get(2);
         QCOMPARE(copy.GetUserName(), "40012345");
         QCOMPARE(copy.GetPassword(), "pa55-w0rd");
         QCOMPARE(copy.GetInfoLines(), original.GetInfoLines());
@@ -334,7 +337,7 @@ private Q_SLOTS:
         QCOMPARE(fixture->ListRows(), rowsAfter);
         QCOMPARE(SelectedRow(fixture->Window()), selectedAfter);
         QCOMPARE(ShownUserName(fixture->Window()), rowsAfter[selectedAfter] + QStringLiteral("-user"));
-        QCOMPARE(Descriptions(*Reopen(fixture->Window().DatafilePath(), kPassword)), rowsAfter);
+        QCOMPARE(Descriptions(Reopen(fixture->Window().DatafilePath(), kPassword)->Entries()), rowsAfter);
     }
 
     void sort_data()
@@ -362,12 +365,13 @@ private Q_SLOTS:
         // The selection keeps its row and shows whatever sorted into it.
         QCOMPARE(SelectedRow(fixture->Window()), 1);
         QCOMPARE(ShownUserName(fixture->Window()), usersAfter[1]);
-        const auto stored = Reopen(fixture->Window().DatafilePath(), kPassword);
+        const auto session = Reopen(fixture->Window().DatafilePath(), kPassword);
+        const PasswordDataHolder &stored = session->Entries();
         QStringList users;
-        for (int i = 0; i < stored->GetCount(); ++i)
-            users.append(QString::fromLatin1(stored->Get(i)->GetUserName()));
+        for (int i = 0; i < stored.GetCount(); ++i)
+            users.append(QString::fromLatin1(stored.Get(i)->GetUserName()));
         QCOMPARE(users, usersAfter);
-        QCOMPARE(Descriptions(*stored), fixture->ListRows());
+        QCOMPARE(Descriptions(stored), fixture->ListRows());
     }
 
     void copyToClipboard_data()

@@ -55,10 +55,11 @@ std::function<void(QDialog *)> Browse(QList<Browser> &log)
 
 QList<bool> StoredFlags(const QString &path)
 {
-    const auto stored = Reopen(path, kPassword);
+    const auto session = Reopen(path, kPassword);
+    const PasswordDataHolder &stored = session->Entries();
     QList<bool> flags;
-    for (int i = 0; i < stored->GetCount(); ++i)
-        flags.append(stored->Get(i)->IsReported());
+    for (int i = 0; i < stored.GetCount(); ++i)
+        flags.append(stored.Get(i)->IsReported());
     return flags;
 }
 

@@ -72,7 +72,7 @@ private Q_SLOTS:
 
         // The change made again is written, beside the other program's.
         fixture->Window().MoveEntryDownButtonClick();
-        QCOMPARE(Descriptions(*Reopen(path, kPassword.toLatin1())),
+        QCOMPARE(Descriptions(Reopen(path, kPassword.toLatin1())->Entries()),
                  (QStringList{QStringLiteral("Online banking"), QStringLiteral("Webmail"),
                               QStringLiteral("Home router"), QStringLiteral("Added elsewhere")}));
     }

@@ -1,4 +1,5 @@
-#include "store/DatafileMarker.h"
+#include "store/DatafileSession.h"
+#include "store/KeyMaterial.h"
 #include "store/PasswordDataHolder.h"
 #include "ui/print/ListingPrinter.h"
 
@@ -67,7 +68,11 @@ void TestListingPrinter::initTestCase()
 
 void TestListingPrinter::printsTheDatafileToPdfOverPages()
 {
-    const PasswordDataHolder holder(kBigDatafile, QByteArrayLiteral("chunky-bacon"), DatafileMarker(), false);
+    const auto session = DatafileSession::Open(kBigDatafile, KeyMaterial::ForLegacyPassword("chunky-bacon"),
+                                               DatafileSession::Access::ReadOnly)
+                             .session;
+    QVERIFY(session);
+    const PasswordDataHolder &holder = session->Entries();
     ListingPrinter printer{QString()};
     QVERIFY(printer.NeedsOutputFile());
 
